@@ -1,0 +1,13 @@
+# Benchmarks are their own target and never part of the test run.
+if(NOT ORBISK_BENCH)
+    return()
+endif()
+find_package(benchmark REQUIRED)
+file(GLOB ORBISK_BENCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
+if(ORBISK_BENCH_SOURCES)
+    add_executable(orbisk_bench ${ORBISK_BENCH_SOURCES})
+    orbisk_link_core(orbisk_bench)
+    target_include_directories(orbisk_bench PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    target_link_libraries(orbisk_bench PRIVATE benchmark::benchmark)
+    target_compile_options(orbisk_bench PRIVATE ${ORBISK_WARNINGS} ${ORBISK_FP_FLAGS})
+endif()

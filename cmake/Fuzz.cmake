@@ -1,0 +1,12 @@
+# libFuzzer targets for the two readers of untrusted bytes; see tests/fuzz/.
+if(NOT ORBISK_FUZZ)
+    return()
+endif()
+file(GLOB ORBISK_FUZZ_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/*.cpp)
+foreach(src ${ORBISK_FUZZ_SOURCES})
+    get_filename_component(stem ${src} NAME_WE)
+    add_executable(${stem} ${src})
+    orbisk_link_core(${stem})
+    target_link_options(${stem} PRIVATE -fsanitize=fuzzer)
+    target_compile_options(${stem} PRIVATE ${ORBISK_WARNINGS})
+endforeach()

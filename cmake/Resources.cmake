@@ -1,0 +1,17 @@
+# The embedded files, in the order of the generated name tables.
+juce_add_binary_data(OrbiskResources
+    HEADER_NAME BinaryData.h
+    NAMESPACE BinaryData
+    SOURCES
+        ${CMAKE_SOURCE_DIR}/resources/Full_Plugin_Cropped_2.jpg
+        ${CMAKE_SOURCE_DIR}/resources/rainbow.png
+        ${CMAKE_SOURCE_DIR}/resources/Sidebar_Slider.png
+        ${CMAKE_SOURCE_DIR}/resources/SavePreset.jpeg
+        ${CMAKE_SOURCE_DIR}/resources/next.png
+        ${CMAKE_SOURCE_DIR}/resources/prev.png
+        ${CMAKE_SOURCE_DIR}/resources/Quarvel_Help_Menu.png
+        ${CMAKE_SOURCE_DIR}/resources/Maximize_arrow.png
+        ${CMAKE_SOURCE_DIR}/resources/Minimize_arrow.png
+        ${CMAKE_SOURCE_DIR}/resources/FactoryPresets.xml
+        ${CMAKE_SOURCE_DIR}/resources/Shader.frag
+        ${CMAKE_SOURCE_DIR}/resources/Shader.vert)
