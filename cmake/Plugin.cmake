@@ -30,6 +30,8 @@ target_compile_definitions(Orbisk
         JUCE_USE_OGGVORBIS=0
         JUCE_WEB_BROWSER=0
         JUCE_USE_CURL=0
+        JUCE_JACK=1
+        JUCE_ALSA=1
         JUCE_MODAL_LOOPS_PERMITTED=1
         JUCE_DISPLAY_SPLASH_SCREEN=0
         JUCE_REPORT_APP_USAGE=0
