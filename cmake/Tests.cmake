@@ -48,7 +48,10 @@ endforeach()
 find_file(ORBISK_RTSAN_RUNTIME libclang_rt.rtsan-x86_64.a
     PATHS /usr/lib/llvm-19/lib/clang/19/lib/linux NO_DEFAULT_PATH)
 file(GLOB rt_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/realtime/*.cpp)
-if(ORBISK_RTSAN_RUNTIME AND NOT ORBISK_SANITIZERS AND rt_srcs)
+if(rt_srcs AND NOT ORBISK_SANITIZERS)
+    if(NOT ORBISK_RTSAN_RUNTIME)
+        message(FATAL_ERROR "RealtimeSanitizer runtime not found: install libclang-rt-19-dev")
+    endif()
     add_executable(realtime_tests ${rt_srcs})
     orbisk_link_core(realtime_tests)
     target_link_libraries(realtime_tests PRIVATE orbisk_test_main
@@ -60,8 +63,6 @@ if(ORBISK_RTSAN_RUNTIME AND NOT ORBISK_SANITIZERS AND rt_srcs)
     set_tests_properties(realtime.processBlock PROPERTIES
         ENVIRONMENT "HOME=${ORBISK_TEST_HOME_ROOT}/realtime;ORBISK_TEST_HOME=${ORBISK_TEST_HOME_ROOT}/realtime"
         LABELS realtime TIMEOUT 300)
-elseif(NOT ORBISK_SANITIZERS)
-    message(WARNING "RealtimeSanitizer runtime not found: install libclang-rt-19-dev")
 endif()
 
 # Scripted end-to-end checks of the built application (need a display).
