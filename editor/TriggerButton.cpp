@@ -1,0 +1,48 @@
+#include "editor/TriggerButton.h"
+
+#include <BinaryData.h>
+
+namespace
+{
+juce::Image arrowImage (TriggerButton::Type type)
+{
+    switch (type)
+    {
+        case TriggerButton::collapse:
+            return juce::ImageCache::getFromMemory (BinaryData::Minimize_arrow_png, BinaryData::Minimize_arrow_pngSize);
+        case TriggerButton::expand:
+            return juce::ImageCache::getFromMemory (BinaryData::Maximize_arrow_png, BinaryData::Maximize_arrow_pngSize);
+        default:
+            return {};
+    }
+}
+
+std::unique_ptr<juce::Drawable> makeDrawable (const juce::Image& image)
+{
+    auto drawable = std::make_unique<juce::DrawableImage>();
+    drawable->setImage (image);
+    return drawable;
+}
+} // namespace
+
+TriggerButton::TriggerButton (Type type)
+    : juce::DrawableButton ("triggerButton", juce::DrawableButton::ImageFitted)
+{
+    const auto normal = arrowImage (type);
+
+    // The cached image is shared, so the faded states work on copies.
+    auto over = normal.createCopy();
+    over.multiplyAllAlphas (0.65f);
+    const auto down = over.createCopy();
+
+    const auto normalDrawable = makeDrawable (normal);
+    const auto overDrawable = makeDrawable (over);
+    const auto downDrawable = makeDrawable (down);
+    setImages (normalDrawable.get(), overDrawable.get(), downDrawable.get());
+
+    setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    setTriggeredOnMouseDown (true);
+    setEdgeIndent (0);
+}
+
+TriggerButton::~TriggerButton() = default;
