@@ -20,7 +20,8 @@ private:
 class CloseColorPickerButton : public juce::Button
 {
 public:
-    using juce::Button::Button;
+    // The base constructor is protected, so it is forwarded rather than inherited.
+    explicit CloseColorPickerButton (const juce::String& buttonName) : juce::Button (buttonName) {}
     ~CloseColorPickerButton() override;
 
     void paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
