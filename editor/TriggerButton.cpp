@@ -32,13 +32,22 @@ TriggerButton::TriggerButton (Type type)
 
     // The cached image is shared, so the faded states work on copies.
     auto over = normal.createCopy();
-    over.multiplyAllAlphas (0.65f);
+
+    // An unknown type or an undecodable bitmap gives a null image, which the framework
+    // cannot fade; the button then simply shows nothing.
+    if (over.isValid())
+        over.multiplyAllAlphas (0.65f);
     const auto down = over.createCopy();
 
     const auto normalDrawable = makeDrawable (normal);
     const auto overDrawable = makeDrawable (over);
     const auto downDrawable = makeDrawable (down);
     setImages (normalDrawable.get(), overDrawable.get(), downDrawable.get());
+
+    // The owner lets each click toggle the button, and the framework fills a toggled-on
+    // drawable button with the scheme's highlight colour; the arrow must look the same
+    // either way, so that fill stays clear.
+    setColour (juce::DrawableButton::backgroundOnColourId, juce::Colours::transparentBlack);
 
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
     setTriggeredOnMouseDown (true);
