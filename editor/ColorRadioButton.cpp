@@ -20,8 +20,9 @@ void ColorRadioButton::paint (juce::Graphics& g)
 {
     const auto b = getLocalBounds().toFloat();
 
-    g.setColour (static_cast<int> (selectedColour.getValue()) == index ? juce::Colours::yellow
-                                                                       : juce::Colours::white);
+    // Compared as values, so a slot that holds nothing yet marks no swatch (not swatch 0).
+    g.setColour (selectedColour.getValue() == juce::var (index) ? juce::Colours::yellow
+                                                                : juce::Colours::white);
     g.fillEllipse (b);
 
     // Presets store six-digit colours, which read back with alpha 0; the swatch shows

@@ -238,6 +238,12 @@ TEST (ColorRadioButtonTest, PaintsARingInTheSelectionColourAroundAnOpaqueDisc)
         EXPECT_EQ (image.getPixelAt (0, 0).getAlpha(), 0);
         EXPECT_EQ (image.getPixelAt (30, 30).getAlpha(), 0);
     }
+
+    // Before the owner connects the slot nothing is selected, swatch 0 included.
+    ColorRadioButton unconnected (0);
+    unconnected.setBounds (0, 0, 31, 31);
+    const auto ring = snapshot (unconnected).getPixelAt (15, 0);
+    expectSameColour (ring.withAlpha ((juce::uint8) 255), juce::Colours::white, 2, "unconnected ring");
 }
 
 TEST (ColorRadioButtonTest, AClickSelectsTheSwatchAndRunsOnClickEvenWhenAlreadySelected)
