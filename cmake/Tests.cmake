@@ -33,10 +33,20 @@ function(orbisk_add_test_group name)
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 120
         TEST_PREFIX "${name}."
+        TEST_LIST ${name}_TESTS
         PROPERTIES
-            ENVIRONMENT "HOME=${home};ORBISK_TEST_HOME=${home};ORBISK_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
             LABELS ${name}
             TIMEOUT 300)
+    # gtest_discover_tests passes only the first entry of a list-valued
+    # ENVIRONMENT on, so the environment is set on the discovered tests by a
+    # script that ctest runs after it has listed them.
+    set(env_script ${CMAKE_BINARY_DIR}/${name}_tests_environment.cmake)
+    file(WRITE ${env_script}
+        "if(${name}_TESTS)\n"
+        "    set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT\n"
+        "        \"HOME=${home};ORBISK_TEST_HOME=${home};ORBISK_SOURCE_DIR=${CMAKE_SOURCE_DIR}\")\n"
+        "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_script})
 endfunction()
 
 foreach(group engine presets resources view editor)
