@@ -1,5 +1,7 @@
 #include "processor/PluginProcessor.h"
 
+#include "processor/RecordValueReader.h"
+#include "processor/StateBlockReader.h"
 #include "processor/TessmerLogger.h"
 
 #include <algorithm>
@@ -338,6 +340,7 @@ juce::AudioProcessorEditor* QuarvelProcessor::createEditor()
 
 void QuarvelProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    // Replaces the block's content; the stream trims the block to what it wrote when it closes.
     juce::MemoryOutputStream stream (destData, false);
     juce::ValueTree tree ("Parameters");
     presetManager.createState (tree, presetManager.currentPresetName);
@@ -346,12 +349,18 @@ void QuarvelProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void QuarvelProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto tree = juce::ValueTree::readFromData (data, (size_t) sizeInBytes);
+    // The bytes come from the settings file or from any state file the user picks: the
+    // reader checks their structure before the framework reads them, and refuses what
+    // does not hold together, which then changes nothing.
+    if (sizeInBytes <= 0)
+        return;
+
+    const auto tree = StateBlockReader::read (data, (size_t) sizeInBytes);
     if (! tree.isValid())
         return;
 
     presetManager.loadState (tree);
-    presetManager.currentPresetName = tree["name"].toString();
+    presetManager.currentPresetName = RecordValueReader::readText (tree["name"]);
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

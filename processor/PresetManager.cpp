@@ -1,16 +1,55 @@
 #include "processor/PresetManager.h"
 
 #include "processor/PluginProcessor.h"
+#include "processor/PresetFileReader.h"
+#include "processor/RecordValueReader.h"
 
 #include <BinaryData.h>
+
+#include <cmath>
+#include <limits>
 
 juce::File PresetManager::presetsDirectory = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
                                                  .getChildFile ("Halvenmoor Audio")
                                                  .getChildFile ("Quarvel");
 
+namespace
+{
+/** The number before the colon of a preset identifier: leading blanks, an optional sign,
+    then decimal digits up to the first other character; no digits reads 0. Saturates at the
+    ends of the int range instead of wrapping, so a long number still counts as large. */
+int readIdentifierNumber (const juce::String& text) noexcept
+{
+    auto p = text.getCharPointer().findEndOfWhitespace();
+    bool negative = false;
+
+    if (*p == '-' || *p == '+')
+    {
+        negative = (*p == '-');
+        ++p;
+    }
+
+    constexpr juce::int64 limit = (juce::int64) std::numeric_limits<int>::max() + 1;
+    juce::int64 value = 0;
+
+    for (; p.isDigit(); ++p)
+        value = juce::jmin (limit, value * 10 + (juce::int64) (*p - '0'));
+
+    if (negative)
+        return (int) -value;   // -limit is the smallest int
+
+    return (int) juce::jmin (value, limit - 1);
+}
+
+juce::String colourKey (int index)
+{
+    return "color" + juce::String (index);
+}
+} // namespace
+
 PresetManager::PresetManager (Processor& p) : processor (p)
 {
-    presetsDirectory.createDirectory();
+    presetsDirectory.createDirectory();   // a failure shows up later as a failed save
     loadPreset ("1:Hello World");
 }
 
@@ -18,31 +57,35 @@ void PresetManager::loadPreset (const juce::String& identifier)
 {
     const juce::ScopedLock lock (presetLock);
 
-    if (! identifier.containsChar (':'))
+    const int colon = identifier.indexOfChar (':');
+    if (colon < 0)
         return;
 
-    const auto name = identifier.fromFirstOccurrenceOf (":", false, false);
+    const auto name = identifier.substring (colon + 1);
     if (name.isEmpty())
         return;
 
-    const int number = identifier.upToFirstOccurrenceOf (":", false, false).getIntValue();
-
-    if (number < 100)
+    if (readIdentifierNumber (identifier.substring (0, colon)) < 100)
     {
+        // Parsed afresh every time: nothing of the set is kept between loads.
         const auto factory = juce::ValueTree::fromXml (juce::String::fromUTF8 (BinaryData::FactoryPresets_xml,
                                                                               BinaryData::FactoryPresets_xmlSize));
-        const auto child = factory.getChildWithProperty ("name", name);
-        if (child.isValid())
-            loadState (child);
+        const auto preset = factory.getChildWithProperty ("name", name);
+
+        if (preset.isValid())
+            loadState (preset);
+
         return;
     }
 
+    // The name comes from the selector, but the identifier is only text: a name that would
+    // resolve outside the presets folder ("../x", "/x", "~/x", "a/b") names nothing.
     const auto file = presetsDirectory.getChildFile (name + ".preset");
-    if (! file.existsAsFile())
+
+    if (file.getParentDirectory() != presetsDirectory || ! file.existsAsFile())
         return;
 
-    if (auto xml = juce::XmlDocument::parse (file))
-        loadState (juce::ValueTree::fromXml (*xml));
+    loadState (PresetFileReader::readFile (file));
 }
 
 void PresetManager::loadState (const juce::ValueTree& record)
@@ -50,27 +93,36 @@ void PresetManager::loadState (const juce::ValueTree& record)
     if (! record.isValid() || ! record.hasType ("Parameters"))
         return;
 
-    const int buckets = juce::roundToInt ((double) record["bucket"]);
+    using namespace RecordValueReader;
+
+    const int buckets = roundToInt (readNumber (record["bucket"]));
     processor.numBuckets.store (buckets);
     processor.bandpassBank.bandCount.store (buckets);
-    processor.minDb.store (juce::roundToInt ((double) record["energy"]));
-    processor.history.store ((float) (double) record["history"]);
-    processor.convergence.store ((float) (double) record["convergence"]);
-    processor.interval.store ((float) (double) record["interval"]);
+
+    processor.minDb.store (roundToInt (readNumber (record["energy"])));
+    processor.history.store (narrowToFloat (readNumber (record["history"])));
+    processor.convergence.store (narrowToFloat (readNumber (record["convergence"])));
+    processor.interval.store (narrowToFloat (readNumber (record["interval"])));
 
     {
-        const juce::ScopedLock colours (processor.colourLock);
+        const juce::ScopedLock colourScope (processor.colourLock);
+
         for (int i = 0; i < 6; ++i)
-            processor.colours[(size_t) i] = juce::Colour::fromString (record["color" + juce::String (i)].toString());
-        processor.background = juce::Colour::fromString (record["background"].toString());
+            processor.colours[(size_t) i] = juce::Colour::fromString (readText (record[juce::Identifier (colourKey (i))]));
+
+        processor.background = juce::Colour::fromString (readText (record["background"]));
     }
 
-    processor.rainbow.store ((bool) record["rainbow"]);
-    processor.cameraAngle.store ((float) (double) record["cameraPosition"]);
-    processor.cameraPosition[0].store ((float) (double) record["x"]);
-    processor.cameraPosition[1].store ((float) (double) record["y"]);
-    processor.cameraPosition[2].store ((float) (double) record["z"]);
-    currentPresetName = record["name"].toString();
+    processor.rainbow.store (readBoolean (record["rainbow"]));
+    processor.cameraAngle.store (narrowToFloat (readNumber (record["cameraPosition"])));
+    processor.cameraPosition[0].store (narrowToFloat (readNumber (record["x"])));
+    processor.cameraPosition[1].store (narrowToFloat (readNumber (record["y"])));
+    processor.cameraPosition[2].store (narrowToFloat (readNumber (record["z"])));
+
+    currentPresetName = readText (record["name"]);
+
+    // Last of all: the render thread rebuilds its buffers as soon as it sees this, and must
+    // find every value above already in place.
     processor.resetBuffersRequested.store (true);
 }
 
@@ -84,9 +136,11 @@ void PresetManager::createState (juce::ValueTree& record, const juce::String& na
     record.setProperty ("interval", (double) processor.interval.load(), nullptr);
 
     {
-        const juce::ScopedLock colours (processor.colourLock);
+        const juce::ScopedLock colourScope (processor.colourLock);
+
         for (int i = 0; i < 6; ++i)
-            record.setProperty ("color" + juce::String (i), processor.colours[(size_t) i].toString(), nullptr);
+            record.setProperty (juce::Identifier (colourKey (i)), processor.colours[(size_t) i].toString(), nullptr);
+
         record.setProperty ("background", processor.background.toString(), nullptr);
     }
 
@@ -97,13 +151,33 @@ void PresetManager::createState (juce::ValueTree& record, const juce::String& na
     record.setProperty ("z", (double) processor.cameraPosition[2].load(), nullptr);
 }
 
+std::unique_ptr<juce::XmlElement> PresetManager::createPresetXml (const juce::String& name)
+{
+    juce::ValueTree record ("Parameters");
+    createState (record, name);
+
+    // The framework's text of a double is undefined for NaN (it converts it to int on the
+    // way). A NaN can only have come in from a file or block, so write it back as "nan",
+    // which reads as NaN again.
+    for (int i = 0; i < record.getNumProperties(); ++i)
+    {
+        const auto key = record.getPropertyName (i);
+        const auto& value = record[key];
+
+        if (value.isDouble() && std::isnan ((double) value))
+            record.setProperty (key, "nan", nullptr);
+    }
+
+    return record.createXml();
+}
+
 bool PresetManager::savePreset (const juce::File& file)
 {
-    juce::ValueTree tree ("Parameters");
-    createState (tree, file.getFileNameWithoutExtension());
+    // Never write anywhere but the presets folder itself; the framework's writer puts its
+    // temporary file beside the target and then moves it over the target whole.
+    if (file.getParentDirectory() != presetsDirectory)
+        return false;
 
-    if (auto xml = tree.createXml())
-        return xml->writeTo (file, {});
-
-    return false;
+    const auto xml = createPresetXml (file.getFileNameWithoutExtension());
+    return xml != nullptr && xml->writeTo (file, {});
 }
