@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include "ViewFixture.h"
 
 #include "view/Buffer.h"

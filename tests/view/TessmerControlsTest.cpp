@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include "ViewFixture.h"
 
 using namespace view_testing;

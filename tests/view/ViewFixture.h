@@ -1,7 +1,5 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include "common/TestHelpers.h"
 #include "processor/PluginProcessor.h"
 #include "view/Tessmer.h"
