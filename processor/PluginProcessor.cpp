@@ -1,5 +1,7 @@
 #include "processor/PluginProcessor.h"
 
+#include "editor/PluginEditor.h"
+
 #include "processor/RecordValueReader.h"
 #include "processor/StateBlockReader.h"
 #include "processor/TessmerLogger.h"
@@ -335,7 +337,7 @@ void QuarvelProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
 
 juce::AudioProcessorEditor* QuarvelProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new QuarvelEditor (*this);
 }
 
 void QuarvelProcessor::getStateInformation (juce::MemoryBlock& destData)
