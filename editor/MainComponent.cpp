@@ -6,7 +6,6 @@
 
 namespace
 {
-constexpr int designHeight = 542;
 constexpr int fullDesignWidth = 849;
 constexpr int collapsedDesignWidth = 707;
 constexpr int backgroundSlot = 6;
