@@ -1,7 +1,7 @@
 // Set-up of the display side of the view tests, done before main and hence before the
 // framework connects to the X server or loads the OpenGL driver.
 
-#include "X11Atoms.h"
+#include "X11Setup.h"
 
 #include <dlfcn.h>
 
@@ -10,7 +10,7 @@
 
 namespace
 {
-const bool atomsInterned = (view_testing::internWindowManagerAtoms(), true);
+const bool x11Prepared = (view_testing::prepareX11(), true);
 
 // Mesa's software driver keeps allocations in its own globals and is unloaded at exit, before
 // the leak check runs: its blocks would then look leaked and their stacks unnamed. Keeping

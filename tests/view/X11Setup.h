@@ -1,0 +1,50 @@
+#pragma once
+
+// What the framework does for a standalone application, and a virtual X server's window
+// manager would do, but a test or benchmark process has to do for itself, before the
+// framework opens its own connection to the display:
+//
+// - Xlib thread support. The framework turns it on only for standalone applications, yet the
+//   OpenGL render thread and the message thread share one display connection.
+// - The window-manager atoms. A freshly started X server knows none of them until a client
+//   interns them, and the framework looks them up only if they exist: a window's protocol
+//   list would then be set under atom 0, which the server rejects fatally.
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <initializer_list>
+
+namespace view_testing
+{
+inline void prepareX11()
+{
+    static void* display = nullptr; // kept open: a server that loses its last client forgets every atom
+
+    if (display != nullptr || std::getenv ("DISPLAY") == nullptr)
+        return;
+
+    void* x11 = dlopen ("libX11.so.6", RTLD_NOW | RTLD_GLOBAL);
+    if (x11 == nullptr)
+        return;
+
+    using InitThreads = int (*)();
+    using OpenDisplay = void* (*) (const char*);
+    using InternAtom = unsigned long (*) (void*, const char*, int);
+
+    auto initThreads = (InitThreads) dlsym (x11, "XInitThreads");
+    auto openDisplay = (OpenDisplay) dlsym (x11, "XOpenDisplay");
+    auto internAtom = (InternAtom) dlsym (x11, "XInternAtom");
+
+    if (initThreads == nullptr || openDisplay == nullptr || internAtom == nullptr)
+        return;
+
+    initThreads(); // must come before any other Xlib call of the process
+    display = openDisplay (nullptr);
+
+    if (display != nullptr)
+        for (const char* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING",
+                                  "WM_CHANGE_STATE", "WM_STATE" })
+            internAtom (display, name, 0);
+}
+} // namespace view_testing
