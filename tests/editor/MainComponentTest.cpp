@@ -4,8 +4,12 @@
 #include "editor/MainComponent.h"
 #include "editor/PluginEditor.h"
 
+#include <dlfcn.h>
+
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 
 using testing_support::pumpMessages;
 using testing_support::pumpUntil;
@@ -21,6 +25,17 @@ namespace
 const bool behavesAsStandaloneApp = []
 {
     juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; };
+    return true;
+}();
+
+/*  Mesa's software driver keeps blocks in its own globals and is unloaded at exit, before
+    the leak check runs, which would then report them as leaks with unnamed stacks. Kept
+    mapped, they stay reachable. */
+const bool glDriverPinned = []
+{
+    const char* folder = std::getenv ("LIBGL_DRIVERS_PATH");
+    const std::string path = std::string (folder != nullptr ? folder : "/usr/lib/x86_64-linux-gnu/dri") + "/swrast_dri.so";
+    dlopen (path.c_str(), RTLD_NOW | RTLD_NODELETE | RTLD_GLOBAL);
     return true;
 }();
 
