@@ -9,7 +9,7 @@
 class TriggerButton : public juce::DrawableButton
 {
 public:
-    enum Type
+    enum Type : int
     {
         collapse = 0,
         expand = 1
