@@ -86,7 +86,9 @@ bool skipReference (CharPointer& p) noexcept
     record an error, and also where the parser is lenient about a document that is not
     well-formed (a text that ends inside a tag, a quote or a comment, an attribute without
     a quoted value, a close tag without '>'): those are not preset files either, and the
-    parser's recovery paths are where its recursion and reading run unchecked. It also
+    parser's recovery paths are where its recursion and reading run unchecked. One path
+    the parser never leaves, a processing instruction followed by text inside an element,
+    is refused too. It also
     refuses a DTD, CDATA sections, and anything beyond the depth and count limits. On every
     text it accepts, the parser therefore takes exactly the path walked here.
 */
@@ -302,9 +304,12 @@ private:
             if (*p == '<')
                 return true;
 
+            // The parser goes back to before the blanks and reads character data from
+            // there. When that stops at once (a processing instruction followed by text),
+            // it ends up here again at the same place, for ever.
             p = beforeBlanks;
 
-            if (! walkText())
+            if (! walkText() || p == beforeBlanks)
                 return false;
         }
     }

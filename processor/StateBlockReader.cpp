@@ -165,8 +165,16 @@ private:
             }
 
             case markerBinary:
+                // An empty binary value has no storage, and the framework compares two of
+                // them (a repeated name) with memcmp on null pointers. Ours hold none.
+                if (payload == 0)
+                    return false;
+
+                pos += payload;
+                return true;
+
             default:
-                pos += payload;   // the framework copies or skips exactly this much
+                pos += payload;   // the framework skips exactly this much
                 return true;
         }
     }

@@ -113,6 +113,7 @@ TEST_F (HostilePresetFile, DocumentsThatAreNotWellFormedAreRefused)
         "< <!--Parameters",
         "<Parameters name=\"x\" bucket=\"5\"><![CDATA[x]]></Parameters>",
         "<Parameters name=\"x\" bucket=\"5\"><a></Parameters>",
+        "<Parameters name=\"x\" bucket=\"5\"><?pi?>text</Parameters>",   // the parser never returns
         "text only",
         "<?xml version=\"1.0\"",
         "<!-- only a comment -->",
