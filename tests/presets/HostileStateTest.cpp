@@ -37,23 +37,26 @@ Bytes header() { return Bytes().text ("Parameters"); }
 /** A compressed int of four bytes, as a hostile writer would put it. */
 Bytes& hugeCount (Bytes& b) { return b.raw ({ 0x04, 0xff, 0xff, 0xff, 0x7f }); }
 
-/** Void nested in an array nested in an array..., each size matching its content. */
+/** Void nested in an array nested in an array..., each size matching its content. The
+    sizes are worked out from the inside first, then the bytes written from the outside. */
 Bytes nestedArrays (int levels)
 {
-    Bytes inner;
-    inner.raw ({ 0 });
+    auto lengthOfCount = [] (uint32_t n) -> uint32_t { return n == 0 ? 1 : n < 0x100 ? 2 : n < 0x10000 ? 3 : n < 0x1000000 ? 4 : 5; };
 
+    std::vector<uint32_t> sizes;            // the size field of each level, innermost first
+    uint32_t innerLength = 1;               // the void value
     for (int i = 0; i < levels; ++i)
     {
-        Bytes content;
-        content.count (1).append (inner);
-
-        Bytes wrapped;
-        wrapped.count ((uint32_t) content.data.size() + 1).raw ({ 7 }).append (content);
-        inner = std::move (wrapped);
+        const uint32_t size = 1 + lengthOfCount (1) + innerLength;   // marker, element count, element
+        sizes.push_back (size);
+        innerLength = lengthOfCount (size) + size;
     }
 
-    return inner;
+    Bytes b;
+    for (auto it = sizes.rbegin(); it != sizes.rend(); ++it)
+        b.count (*it).raw ({ 7 }).count (1);
+
+    return b.raw ({ 0 });
 }
 } // namespace
 
