@@ -131,12 +131,26 @@ protected:
             << "the presets folder " << PresetManager::presetsDirectory.getFullPathName() << " is outside the test home";
         engine = std::make_unique<Engine>();
         ASSERT_TRUE (PresetManager::presetsDirectory.isDirectory());
+
+        logsBefore = sessionLogs();
     }
 
     void TearDown() override
     {
         for (auto& f : created)
             f.deleteRecursively();
+
+        // Every QuarvelProcessor a test builds begins a session log; remove those too.
+        for (auto& f : sessionLogs())
+            if (! logsBefore.contains (f))
+                f.deleteFile();
+    }
+
+    juce::Array<juce::File> sessionLogs() const
+    {
+        return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
+            .getChildFile ("Tessmer logs")
+            .findChildFiles (juce::File::findFiles, false, "Tessmer_log*.txt");
     }
 
     /** A file of the given bytes in the presets folder, removed after the test. */
@@ -173,6 +187,7 @@ protected:
 
     juce::File testHome;
     std::vector<juce::File> created;
+    juce::Array<juce::File> logsBefore;
     std::unique_ptr<Engine> engine;
 };
 
