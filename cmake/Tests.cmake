@@ -39,13 +39,18 @@ function(orbisk_add_test_group name)
             TIMEOUT 300)
     # gtest_discover_tests passes only the first entry of a list-valued
     # ENVIRONMENT on, so the environment is set on the discovered tests by a
-    # script that ctest runs after it has listed them.
+    # script that ctest runs after it has listed them. Every test gets a home
+    # folder of its own, so tests that run in parallel never see each other's
+    # presets or log files.
     set(env_script ${CMAKE_BINARY_DIR}/${name}_tests_environment.cmake)
     file(WRITE ${env_script}
-        "if(${name}_TESTS)\n"
-        "    set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT\n"
-        "        \"HOME=${home};ORBISK_TEST_HOME=${home};ORBISK_SOURCE_DIR=${CMAKE_SOURCE_DIR}\")\n"
-        "endif()\n")
+        "foreach(test IN LISTS ${name}_TESTS)\n"
+        "    string(MAKE_C_IDENTIFIER \"\${test}\" id)\n"
+        "    set(test_home \"${home}/\${id}\")\n"
+        "    file(MAKE_DIRECTORY \"\${test_home}\")\n"
+        "    set_tests_properties(\"\${test}\" PROPERTIES ENVIRONMENT\n"
+        "        \"HOME=\${test_home};ORBISK_TEST_HOME=\${test_home};ORBISK_SOURCE_DIR=${CMAKE_SOURCE_DIR}\")\n"
+        "endforeach()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_script})
 endfunction()
 
