@@ -1,39 +1,121 @@
 #pragma once
 
+#include <cstddef>
+#include <new>
 #include <vector>
 
 /** The inner loop of an analysis pass, laid out for speed.
 
-    All bands are stepped together, one window position at a time, so that the
-    compiler can run several bands in one SIMD register while each band keeps exactly
-    the order of operations of the plain per-sample filter step. The energy, product
-    and compensated sums are taken as the outputs are produced. */
+    All bands are stepped together, one window position at a time, several bands to a
+    SIMD register, while each band keeps exactly the order of operations of the plain
+    per-sample filter step; the energy, product and compensated sums are taken as the
+    outputs are produced. The widest suitable instruction set is chosen at run time,
+    so one binary runs on any x86-64. */
 namespace analysis
 {
-struct BankState
+/** Storage on cache-line boundaries, so that no vector access straddles two lines. */
+template <typename T>
+struct CacheLineAllocator
 {
-    int numBands = 0;
+    using value_type = T;
+    static constexpr std::size_t alignment = 64;
 
-    // Per-band coefficients, derived once per pass from the filter records.
-    std::vector<double> g, gPlusK, denominator, k;
+    CacheLineAllocator() = default;
+    template <typename U>
+    CacheLineAllocator (const CacheLineAllocator<U>&) noexcept {}
 
-    // Per-band filter states, copied in before and back out after a pass.
-    std::vector<double> s1Left, s2Left, s1Right, s2Right;
+    T* allocate (std::size_t n)
+    {
+        return static_cast<T*> (::operator new (n * sizeof (T), std::align_val_t (alignment)));
+    }
 
-    // Per-band running sums in single precision.
-    std::vector<float> squaresLeft, squaresRight, products;
-    std::vector<float> kahanSumLeft, kahanSumCompLeft, kahanSquaresLeft, kahanSquaresCompLeft;
-    std::vector<float> kahanSumRight, kahanSumCompRight, kahanSquaresRight, kahanSquaresCompRight;
+    void deallocate (T* p, std::size_t) noexcept
+    {
+        ::operator delete (p, std::align_val_t (alignment));
+    }
 
-    // Outputs of a block of window positions for all bands, transposed into the buckets afterwards.
-    std::vector<float> blockLeft, blockRight;
-
-    void resize (int bands);
-    void clearSums();
+    template <typename U>
+    bool operator== (const CacheLineAllocator<U>&) const noexcept { return true; }
+    template <typename U>
+    bool operator!= (const CacheLineAllocator<U>&) const noexcept { return false; }
 };
+
+template <typename T>
+using AlignedVector = std::vector<T, CacheLineAllocator<T>>;
+
+/** Bands are kept in groups of this many, every per-band quantity of a group side by
+    side, so that one pointer reaches all of them. */
+constexpr int laneGroup = 8;
 
 /** Number of window positions the kernel produces before transposing them into the buckets. */
 constexpr int blockLength = 32;
+
+struct BankState
+{
+    enum DoubleField
+    {
+        gField,
+        gPlusKField,
+        denominatorField,
+        kField,
+        settleField, // states below this are set to exact zeros; 0 where that would not be exact
+        s1LeftField,
+        s2LeftField,
+        s1RightField,
+        s2RightField,
+        numDoubleFields
+    };
+
+    // Each left field is directly followed by its right field, so that both channels'
+    // sums of a group can be taken in one wide register.
+    enum FloatField
+    {
+        squaresLeftField,
+        squaresRightField,
+        kahanSumLeftField,
+        kahanSumRightField,
+        kahanSumCompLeftField,
+        kahanSumCompRightField,
+        kahanSquaresLeftField,
+        kahanSquaresRightField,
+        kahanSquaresCompLeftField,
+        kahanSquaresCompRightField,
+        productsField,
+        unusedField, // keeps a group a whole number of cache lines
+        numFloatFields
+    };
+
+    int numBands = 0;
+    int numGroups = 0;
+    AlignedVector<double> doubles; // numGroups x numDoubleFields x laneGroup
+    AlignedVector<float> floats;   // numGroups x numFloatFields x laneGroup
+
+    // Outputs of a block of window positions for all bands, transposed into the buckets afterwards.
+    AlignedVector<float> blockLeft, blockRight; // blockLength x (numGroups * laneGroup)
+
+    double& at (DoubleField field, int band)
+    {
+        return doubles[index (band, (int) field, numDoubleFields)];
+    }
+
+    float& at (FloatField field, int band)
+    {
+        return floats[index (band, (int) field, numFloatFields)];
+    }
+
+    /** Sizes everything for `bands` bands; padding bands stay at rest (zero input, zero states). */
+    void resize (int bands);
+    void clearSums();
+
+    /** Sets band j's coefficients from its filter record's fields. */
+    void setCoefficients (int band, double frequency, double sampleRate, double k);
+
+private:
+    static std::size_t index (int band, int field, int fields)
+    {
+        return ((std::size_t) (band / laneGroup) * (std::size_t) fields + (std::size_t) field) * laneGroup + (std::size_t) (band % laneGroup);
+    }
+};
 
 /** Runs every band's filter over `length` positions of both windows. outLeft[j] and
     outRight[j] receive band j's outputs; the sums in `state` accumulate over the run. */

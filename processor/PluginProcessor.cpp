@@ -58,7 +58,7 @@ std::vector<float> BucketContainer::computedCrossCorrelation()
             }
         };
 
-        auto moments = [] (const std::vector<float>& values, Kahan& sum, Kahan& squares)
+        auto moments = [] (const auto& values, Kahan& sum, Kahan& squares)
         {
             for (auto v : values)
             {
@@ -167,6 +167,7 @@ void Processor::run()
 
 void Processor::analyseWindows (const float* leftWindow, const float* rightWindow)
 {
+    using B = analysis::BankState;
     auto& filters = bandpassBank.filters;
 
     const double rate = bandpassBank.sampleRate.load();
@@ -194,20 +195,17 @@ void Processor::analyseWindows (const float* leftWindow, const float* rightWindo
     buckets.left.resize ((size_t) bands);
     buckets.right.resize ((size_t) bands);
 
-    std::vector<float*> outLeft ((size_t) bands), outRight ((size_t) bands);
+    outLeft.resize ((size_t) bands);
+    outRight.resize ((size_t) bands);
 
     for (int j = 0; j < bands; ++j)
     {
         const auto& f = filters[(size_t) j];
-        const double g = std::tan (f.frequency * 3.1415 / f.sampleRate);
-        bankState.g[(size_t) j] = g;
-        bankState.gPlusK[(size_t) j] = g + f.k;
-        bankState.denominator[(size_t) j] = g * g + (f.k * g + 1.0);
-        bankState.k[(size_t) j] = f.k;
-        bankState.s1Left[(size_t) j] = f.s1[0];
-        bankState.s2Left[(size_t) j] = f.s2[0];
-        bankState.s1Right[(size_t) j] = f.s1[1];
-        bankState.s2Right[(size_t) j] = f.s2[1];
+        bankState.setCoefficients (j, f.frequency, f.sampleRate, f.k);
+        bankState.at (B::s1LeftField, j) = f.s1[0];
+        bankState.at (B::s2LeftField, j) = f.s2[0];
+        bankState.at (B::s1RightField, j) = f.s1[1];
+        bankState.at (B::s2RightField, j) = f.s2[1];
 
         buckets.left[(size_t) j].values.resize (windowSize);
         buckets.right[(size_t) j].values.resize (windowSize);
@@ -224,22 +222,22 @@ void Processor::analyseWindows (const float* leftWindow, const float* rightWindo
     for (int j = 0; j < bands; ++j)
     {
         auto& f = filters[(size_t) j];
-        f.s1[0] = bankState.s1Left[(size_t) j];
-        f.s2[0] = bankState.s2Left[(size_t) j];
-        f.s1[1] = bankState.s1Right[(size_t) j];
-        f.s2[1] = bankState.s2Right[(size_t) j];
+        f.s1[0] = bankState.at (B::s1LeftField, j);
+        f.s2[0] = bankState.at (B::s2LeftField, j);
+        f.s1[1] = bankState.at (B::s1RightField, j);
+        f.s2[1] = bankState.at (B::s2RightField, j);
 
         // A NaN or infinity in the input would otherwise stay in the integrators for good
         // and blank this band for the rest of the session: start the band afresh instead.
         if (! (std::isfinite (f.s1[0]) && std::isfinite (f.s2[0]) && std::isfinite (f.s1[1]) && std::isfinite (f.s2[1])))
             f.s1[0] = f.s1[1] = f.s2[0] = f.s2[1] = 0.0;
 
-        passEnergies[(size_t) j] = { bankState.squaresLeft[(size_t) j] / count,
-                                     bankState.squaresRight[(size_t) j] / count };
+        passEnergies[(size_t) j] = { bankState.at (B::squaresLeftField, j) / count,
+                                     bankState.at (B::squaresRightField, j) / count };
         passCorrelations[(size_t) j] = analysis::correlationFromSums (
-            j, bankState.products[(size_t) j], count,
-            bankState.kahanSumLeft[(size_t) j], bankState.kahanSquaresLeft[(size_t) j],
-            bankState.kahanSumRight[(size_t) j], bankState.kahanSquaresRight[(size_t) j]);
+            j, bankState.at (B::productsField, j), count,
+            bankState.at (B::kahanSumLeftField, j), bankState.at (B::kahanSquaresLeftField, j),
+            bankState.at (B::kahanSumRightField, j), bankState.at (B::kahanSquaresRightField, j));
     }
 
     publish (passEnergies, passCorrelations);

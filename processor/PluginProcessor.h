@@ -45,7 +45,7 @@ struct SVF
 /** One band's filter output for one channel over the whole window; value 0 is the newest sample. */
 struct Bucket
 {
-    std::vector<float> values;
+    analysis::AlignedVector<float> values; // on cache-line boundaries for the analysis kernel's stores
 };
 
 /** Per-band filter outputs of the last analysis pass. Analysis thread only. */
@@ -137,6 +137,7 @@ private:
     analysis::BankState bankState;
     std::vector<ChannelEnergy> passEnergies;
     std::vector<float> passCorrelations;
+    std::vector<float*> outLeft, outRight;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Processor)
 };
