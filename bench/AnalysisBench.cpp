@@ -60,15 +60,35 @@ void enginePass (Processor& engine, const Windows& w)
     benchmark::ClobberMemory();
 }
 
-void Pass_Engine (benchmark::State& state)
+void timeEnginePasses (benchmark::State& state, int bands)
 {
     Processor engine;
-    setBands (engine, (int) state.range (0));
+    setBands (engine, bands);
     const Windows windows;
     enginePass (engine, windows); // builds the bank and sizes the buffers
 
     for (auto _ : state)
         enginePass (engine, windows);
+}
+
+void Pass_Engine (benchmark::State& state)
+{
+    timeEnginePasses (state, (int) state.range (0));
+}
+
+// The same pass on each code path the processor offers (0 any x86-64, 1 AVX2, 2 AVX-512).
+void Pass_EngineOn (benchmark::State& state)
+{
+    const auto set = (analysis::InstructionSet) state.range (0);
+    const auto widest = analysis::activeInstructionSet();
+    if (! analysis::useInstructionSet (set))
+    {
+        state.SkipWithError ("this processor lacks the instruction set");
+        return;
+    }
+
+    timeEnginePasses (state, (int) state.range (1));
+    analysis::useInstructionSet (widest);
 }
 
 void Pass_Straightforward (benchmark::State& state)
@@ -157,6 +177,7 @@ void ProcessBlock_512 (benchmark::State& state)
 } // namespace
 
 BENCHMARK (Pass_Engine)->Arg (18)->Arg (75)->Arg (100)->Unit (benchmark::kMillisecond);
+BENCHMARK (Pass_EngineOn)->ArgsProduct ({ { 0, 1, 2 }, { 75 } })->Unit (benchmark::kMillisecond);
 BENCHMARK (Pass_Straightforward)->Arg (18)->Arg (75)->Arg (100)->Unit (benchmark::kMillisecond);
 BENCHMARK (PassAfterLoud_Engine)->Arg (0)->Arg (25)->Arg (50)->Arg (75)->Arg (100)->Arg (700)->Arg (2000)->Unit (benchmark::kMillisecond);
 BENCHMARK (PassAfterLoud_Straightforward)->Arg (0)->Arg (25)->Arg (50)->Arg (75)->Arg (100)->Arg (700)->Arg (2000)->Unit (benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 #include "processor/AnalysisKernel.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -72,9 +73,7 @@ namespace
 // The vector helpers below are always inlined into one function per instruction set,
 // so how a vector argument would be passed between separately compiled functions
 // never matters here.
-#if defined(__GNUC__) && ! defined(__clang__)
- #pragma GCC diagnostic ignored "-Wpsabi"
-#endif
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 // Four bands of doubles to a register, a whole group of floats to a register.
 typedef double Double4 __attribute__ ((vector_size (32)));
@@ -336,25 +335,66 @@ void runBaseline (BankState& st, const float* left, const float* right, int leng
     runBands (st, left, right, length, outLeft, outRight);
 }
 
-RunFunction chooseRun()
+bool isSupported (InstructionSet set)
 {
     __builtin_cpu_init();
 
-    if (__builtin_cpu_supports ("avx512f") && __builtin_cpu_supports ("avx512vl"))
-        return runAvx512;
+    switch (set)
+    {
+        case InstructionSet::avx512: return __builtin_cpu_supports ("avx512f") && __builtin_cpu_supports ("avx512vl");
+        case InstructionSet::avx2:   return __builtin_cpu_supports ("avx2");
+        case InstructionSet::baseline: return true;
+    }
 
-    if (__builtin_cpu_supports ("avx2"))
-        return runAvx2;
+    return false;
+}
+
+RunFunction runFunctionFor (InstructionSet set)
+{
+    switch (set)
+    {
+        case InstructionSet::avx512: return runAvx512;
+        case InstructionSet::avx2:   return runAvx2;
+        case InstructionSet::baseline: return runBaseline;
+    }
 
     return runBaseline;
 }
+
+InstructionSet widestSupported()
+{
+    for (auto set : { InstructionSet::avx512, InstructionSet::avx2 })
+        if (isSupported (set))
+            return set;
+
+    return InstructionSet::baseline;
+}
+
+std::atomic<InstructionSet>& chosenSet()
+{
+    static std::atomic<InstructionSet> chosen { widestSupported() };
+    return chosen;
+}
 } // namespace
+
+InstructionSet activeInstructionSet()
+{
+    return chosenSet().load();
+}
+
+bool useInstructionSet (InstructionSet set)
+{
+    if (! isSupported (set))
+        return false;
+
+    chosenSet().store (set);
+    return true;
+}
 
 void filterWindows (BankState& st, const float* left, const float* right, int length,
                     float* const* outLeft, float* const* outRight)
 {
-    static const RunFunction run = chooseRun();
-    run (st, left, right, length, outLeft, outRight);
+    runFunctionFor (chosenSet().load()) (st, left, right, length, outLeft, outRight);
 }
 
 float correlationFromSums (int band, float productSum, float count,

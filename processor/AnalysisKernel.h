@@ -117,6 +117,22 @@ private:
     }
 };
 
+/** The code paths of the kernel; all of them round exactly alike. */
+enum class InstructionSet
+{
+    baseline, // any x86-64
+    avx2,
+    avx512
+};
+
+/** The instruction set the kernel runs with: the widest the processor offers, unless
+    useInstructionSet chose another. */
+InstructionSet activeInstructionSet();
+
+/** Makes the kernel run with `set` from the next pass on, if the processor offers it;
+    returns whether it does. For tests and benchmarks, which check every code path. */
+bool useInstructionSet (InstructionSet set);
+
 /** Runs every band's filter over `length` positions of both windows. outLeft[j] and
     outRight[j] receive band j's outputs; the sums in `state` accumulate over the run. */
 void filterWindows (BankState& state, const float* left, const float* right, int length,

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <tuple>
 
 using engine_test::expectSameAsOracle;
 using engine_test::expectSameBuckets;
@@ -13,15 +15,42 @@ using engine_test::StereoSignal;
 
 namespace
 {
-class AnalysisPass : public ::testing::TestWithParam<int>
+/** Runs a test body with the kernel on one instruction set, and back on the widest after. */
+class KernelVariant
+{
+public:
+    explicit KernelVariant (analysis::InstructionSet set) : supported (analysis::useInstructionSet (set)) {}
+    ~KernelVariant() { analysis::useInstructionSet (widest); }
+
+    const bool supported;
+
+private:
+    const analysis::InstructionSet widest = analysis::activeInstructionSet();
+};
+
+const char* nameOf (analysis::InstructionSet set)
+{
+    switch (set)
+    {
+        case analysis::InstructionSet::baseline: return "Baseline";
+        case analysis::InstructionSet::avx2: return "Avx2";
+        case analysis::InstructionSet::avx512: return "Avx512";
+    }
+    return "?";
+}
+
+class AnalysisPass : public ::testing::TestWithParam<std::tuple<analysis::InstructionSet, int>>
 {
 };
 
-// Several passes with fresh audio in between and one without: the engine's layout must
-// not change a single bit of any band's outputs, energies or correlation.
+// Several passes with fresh audio in between and one without: no code path of the
+// engine may change a single bit of any band's outputs, energies or correlation.
 TEST_P (AnalysisPass, MatchesTheStraightforwardArithmeticBitForBit)
 {
-    const int bands = GetParam();
+    const auto [set, bands] = GetParam();
+    KernelVariant variant (set);
+    if (! variant.supported)
+        GTEST_SKIP() << "this processor lacks " << nameOf (set);
 
     Processor engine;
     setBandCount (engine, bands);
@@ -55,7 +84,55 @@ TEST_P (AnalysisPass, MatchesTheStraightforwardArithmeticBitForBit)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (BandCounts, AnalysisPass, ::testing::Values (1, 2, 5, 10, 11, 12, 18, 75, 100));
+INSTANTIATE_TEST_SUITE_P (BandCounts, AnalysisPass,
+                          ::testing::Combine (::testing::Values (analysis::InstructionSet::baseline,
+                                                                 analysis::InstructionSet::avx2,
+                                                                 analysis::InstructionSet::avx512),
+                                              ::testing::Values (1, 2, 5, 10, 11, 12, 18, 75, 100)),
+                          [] (const auto& info)
+                          {
+                              return std::string (nameOf (std::get<0> (info.param))) + "_"
+                                   + std::to_string (std::get<1> (info.param)) + "Bands";
+                          });
+
+class KernelPath : public ::testing::TestWithParam<analysis::InstructionSet>
+{
+};
+
+// Decay into silence and back on every code path: the settling of tiny states included.
+TEST_P (KernelPath, SilenceAndBackMatchTheStraightforwardArithmetic)
+{
+    const auto set = GetParam();
+    const int bands = 18;
+    KernelVariant variant (set);
+    if (! variant.supported)
+        GTEST_SKIP() << "this processor lacks " << nameOf (set);
+
+    Processor engine;
+    setBandCount (engine, bands);
+    engine.isPlaying.store (true);
+
+    straightforward::Analysis oracle;
+    oracle.bandCount = bands;
+    StereoSignal signal;
+    feed (oracle, signal, 4096);
+
+    for (int pass = 0; pass < 12; ++pass)
+    {
+        expectSameAsOracle (runPass (engine, oracle), oracle.pass(), true);
+        for (int i = 0; i < 2048; ++i)
+            oracle.push (0.0f, 0.0f);
+    }
+
+    feed (oracle, signal, 300);
+    expectSameAsOracle (runPass (engine, oracle), oracle.pass(), true);
+    expectSameBuckets (engine.buckets, oracle);
+}
+
+INSTANTIATE_TEST_SUITE_P (InstructionSets, KernelPath,
+                          ::testing::Values (analysis::InstructionSet::baseline, analysis::InstructionSet::avx2,
+                                             analysis::InstructionSet::avx512),
+                          [] (const auto& info) { return std::string (nameOf (info.param)); });
 
 TEST (AnalysisPassStates, CarryOverSoTheSameWindowsGiveNewResults)
 {
