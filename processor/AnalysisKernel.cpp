@@ -31,6 +31,11 @@ constexpr double settleThreshold = 0x1p-1000;
 constexpr double coefficientLow = 0x1p-60;
 constexpr double coefficientHigh = 0x1p60;
 
+bool isAudible (double g)
+{
+    return g > 0.0 && std::isfinite (g);
+}
+
 void BankState::resize (int bands)
 {
     numBands = bands;
@@ -57,6 +62,18 @@ void BankState::clearSums()
 void BankState::setCoefficients (int band, double frequency, double sampleRate, double damping)
 {
     const double g = std::tan (frequency * 3.1415 / sampleRate);
+
+    if (! isAudible (g))
+    {
+        // Zero coefficients and a unit denominator: the states stand still and every
+        // output is exactly zero.
+        at (gField, band) = 0.0;
+        at (gPlusKField, band) = 0.0;
+        at (denominatorField, band) = 1.0;
+        at (kField, band) = 0.0;
+        at (settleField, band) = 0.0;
+        return;
+    }
 
     at (gField, band) = g;
     at (gPlusKField, band) = g + damping;

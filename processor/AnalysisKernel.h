@@ -117,6 +117,13 @@ private:
     }
 };
 
+/** Whether a band whose filter has g = tan (frequency * 3.1415 / sampleRate) can be run.
+    A band beyond the Nyquist frequency of a low device rate can get a negative g (and
+    a rate of zero gives no number at all); its filter is then unstable and its outputs
+    run off to infinity within one window. Such a band is kept silent instead: its
+    outputs are zero. */
+bool isAudible (double g);
+
 /** The code paths of the kernel; all of them round exactly alike. */
 enum class InstructionSet
 {

@@ -27,6 +27,15 @@ struct Filter
     void step (float inLeft, float inRight, float& outLeft, float& outRight)
     {
         const double g = std::tan (frequency * 3.1415 / sampleRate);
+
+        // At or above the Nyquist frequency g is not positive and the filter would run
+        // off to infinity: such a band stays silent.
+        if (! (g > 0.0 && std::isfinite (g)))
+        {
+            outLeft = outRight = 0.0f;
+            return;
+        }
+
         const double x[2] = { (double) inLeft, (double) inRight };
         float out[2];
 

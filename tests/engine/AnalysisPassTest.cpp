@@ -492,3 +492,61 @@ TEST (AnalysisPassSilence, DecayAfterSoundMatchesAndSettles)
     }
 }
 } // namespace
+
+namespace
+{
+// At low device rates some bands lie beyond the Nyquist frequency where the filter's g
+// turns negative and the filter runs off to infinity; those bands stay silent, every
+// other band is analysed as usual, and nothing published is ever non-finite.
+TEST (AnalysisPassLowRates, BandsWhoseFilterWouldRunAwayStaySilent)
+{
+    for (double rate : { 8000.0, 16000.0, 22050.0, 32000.0, 0.0 })
+    {
+        SCOPED_TRACE (rate);
+        Processor engine;
+        setBandCount (engine, 75);
+        engine.bandpassBank.sampleRate.store (rate);
+        engine.isPlaying.store (true);
+
+        straightforward::Analysis oracle;
+        oracle.bandCount = 75;
+        oracle.sampleRate = rate;
+        StereoSignal signal;
+
+        std::vector<Processor::StereoInformation> published;
+        for (int pass = 0; pass < 4; ++pass)
+        {
+            feed (oracle, signal, 3000);
+            published = runPass (engine, oracle);
+            expectSameAsOracle (published, oracle.pass(), true);
+        }
+
+        int silent = 0;
+        for (size_t j = 0; j < published.size(); ++j)
+        {
+            const auto& f = engine.bandpassBank.filters[j];
+            const double g = std::tan (f.frequency * 3.1415 / f.sampleRate);
+            EXPECT_TRUE (std::isfinite (published[j].energy.left) && std::isfinite (published[j].energy.right)
+                         && std::isfinite (published[j].correlation)) << j;
+
+            if (! (g > 0.0))
+            {
+                ++silent;
+                EXPECT_EQ (published[j].energy.left, 0.0f) << j;
+                EXPECT_EQ (published[j].energy.right, 0.0f) << j;
+                EXPECT_EQ (published[j].correlation, 0.0f) << j;
+            }
+            else if (rate > 0.0)
+            {
+                EXPECT_GT (published[j].energy.left, 0.0f) << j;
+            }
+        }
+
+        EXPECT_GT (silent, 0);
+        if (rate == 0.0)
+        {
+            EXPECT_EQ (silent, 75);
+        }
+    }
+}
+} // namespace
