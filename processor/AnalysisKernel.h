@@ -1,7 +1,8 @@
 #pragma once
 
+#include "processor/CacheLineAllocator.h"
+
 #include <cstddef>
-#include <new>
 #include <vector>
 
 /** The inner loop of an analysis pass, laid out for speed.
@@ -13,36 +14,6 @@
     so one binary runs on any x86-64. */
 namespace analysis
 {
-/** Storage on cache-line boundaries, so that no vector access straddles two lines. */
-template <typename T>
-struct CacheLineAllocator
-{
-    using value_type = T;
-    static constexpr std::size_t alignment = 64;
-
-    CacheLineAllocator() = default;
-    template <typename U>
-    CacheLineAllocator (const CacheLineAllocator<U>&) noexcept {}
-
-    T* allocate (std::size_t n)
-    {
-        return static_cast<T*> (::operator new (n * sizeof (T), std::align_val_t (alignment)));
-    }
-
-    void deallocate (T* p, std::size_t) noexcept
-    {
-        ::operator delete (p, std::align_val_t (alignment));
-    }
-
-    template <typename U>
-    bool operator== (const CacheLineAllocator<U>&) const noexcept { return true; }
-    template <typename U>
-    bool operator!= (const CacheLineAllocator<U>&) const noexcept { return false; }
-};
-
-template <typename T>
-using AlignedVector = std::vector<T, CacheLineAllocator<T>>;
-
 /** Bands are kept in groups of this many, every per-band quantity of a group side by
     side, so that one pointer reaches all of them. */
 constexpr int laneGroup = 8;
