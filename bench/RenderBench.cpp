@@ -15,7 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include "view/ViewFixture.h"
-#include "view/X11Setup.h"
+#include "common/X11Setup.h"
 
 #include <chrono>
 #include <cmath>
@@ -27,7 +27,7 @@
 
 namespace
 {
-const bool x11Prepared = (view_testing::prepareX11(), true);
+const bool x11Prepared = (testing_support::prepareX11(), true);
 
 /** One view on the display with a fixed 75-band result set, the engine put aside. */
 struct RenderRig

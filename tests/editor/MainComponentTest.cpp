@@ -4,41 +4,14 @@
 #include "editor/MainComponent.h"
 #include "editor/PluginEditor.h"
 
-#include <dlfcn.h>
-
-#include <cstdlib>
 #include <functional>
 #include <memory>
-#include <string>
 
 using testing_support::pumpMessages;
 using testing_support::pumpUntil;
 
 namespace
 {
-/*  Windows put on the desktop here run against a bare X server with no window manager,
-    and the view draws from its own render thread. JUCE prepares Xlib for both (threads
-    enabled, errors about missing window-manager atoms ignored) only in a standalone
-    application, which it recognises by an application factory being set; a factory that
-    is never called makes this test process count as one. It must be set before JUCE
-    opens the display, hence at static initialisation. */
-const bool behavesAsStandaloneApp = []
-{
-    juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; };
-    return true;
-}();
-
-/*  Mesa's software driver keeps blocks in its own globals and is unloaded at exit, before
-    the leak check runs, which would then report them as leaks with unnamed stacks. Kept
-    mapped, they stay reachable. */
-const bool glDriverPinned = []
-{
-    const char* folder = std::getenv ("LIBGL_DRIVERS_PATH");
-    const std::string path = std::string (folder != nullptr ? folder : "/usr/lib/x86_64-linux-gnu/dri") + "/swrast_dri.so";
-    dlopen (path.c_str(), RTLD_NOW | RTLD_NODELETE | RTLD_GLOBAL);
-    return true;
-}();
-
 /** A preset file as the preset manager writes them, with a few values of our choosing. */
 void writePresetFile (const juce::File& file, float cameraAngle, int history)
 {

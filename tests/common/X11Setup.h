@@ -14,8 +14,9 @@
 
 #include <cstdlib>
 #include <initializer_list>
+#include <string>
 
-namespace view_testing
+namespace testing_support
 {
 inline void prepareX11()
 {
@@ -47,4 +48,14 @@ inline void prepareX11()
                                   "WM_CHANGE_STATE", "WM_STATE" })
             internAtom (display, name, 0);
 }
-} // namespace view_testing
+
+// Mesa's software driver keeps allocations in its own globals and is unloaded at exit, before
+// the leak check runs: its blocks would then look leaked and their stacks unnamed. Keeping
+// it mapped lets the leak check see them as reachable (and name the driver if they are not).
+inline void keepGLDriverLoaded()
+{
+    const char* folder = std::getenv ("LIBGL_DRIVERS_PATH");
+    const std::string path = std::string (folder != nullptr ? folder : "/usr/lib/x86_64-linux-gnu/dri") + "/swrast_dri.so";
+    dlopen (path.c_str(), RTLD_NOW | RTLD_NODELETE | RTLD_GLOBAL);
+}
+} // namespace testing_support
