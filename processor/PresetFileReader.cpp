@@ -159,6 +159,20 @@ public:
     }
 
 private:
+    /** Over the opener of a comment or processing instruction and on past its terminator;
+        false when the text ends before the terminator comes. */
+    bool skipPast (int openerLength, const char* terminator) noexcept
+    {
+        p += openerLength;
+        const auto close = p.indexOf (juce::CharPointer_ASCII (terminator));
+
+        if (close < 0)
+            return false;
+
+        p += close + (int) std::strlen (terminator);
+        return true;
+    }
+
     /** Blanks, comments and processing instructions; false when the text ends first. */
     bool skipSpaceAndComments() noexcept
     {
@@ -173,25 +187,17 @@ private:
             {
                 if (p[1] == '!' && p[2] == '-' && p[3] == '-')
                 {
-                    p += 4;
-                    const auto close = p.indexOf (juce::CharPointer_ASCII ("-->"));
-
-                    if (close < 0)
+                    if (! skipPast (4, "-->"))
                         return false;
 
-                    p += close + 3;
                     continue;
                 }
 
                 if (p[1] == '?')
                 {
-                    p += 2;
-                    const auto close = p.indexOf (juce::CharPointer_ASCII ("?>"));
-
-                    if (close < 0)
+                    if (! skipPast (2, "?>"))
                         return false;
 
-                    p += close + 2;
                     continue;
                 }
             }
@@ -325,13 +331,9 @@ private:
             {
                 if (p[1] == '!' && p[2] == '-' && p[3] == '-')
                 {
-                    p += 4;
-                    const auto close = p.indexOf (juce::CharPointer_ASCII ("-->"));
-
-                    if (close < 0)
+                    if (! skipPast (4, "-->"))
                         return false;
 
-                    p += close + 3;
                     continue;
                 }
 
