@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/EngineTestSupport.h"
 #include "processor/PluginProcessor.h"
 
-#include <atomic>
 #include <cstdlib>
 
 extern "C" void __rtsan_realtime_enter();
@@ -18,25 +18,6 @@ struct RealtimeSection
 {
     RealtimeSection() { __rtsan_realtime_enter(); }
     ~RealtimeSection() { __rtsan_realtime_exit(); }
-};
-
-class SwitchablePlayHead : public juce::AudioPlayHead
-{
-public:
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        if (! hasPosition.load())
-            return {};
-
-        PositionInfo info;
-        info.setIsPlaying (playing.load());
-        info.setTimeInSamples (1234);
-        info.setBpm (120.0);
-        return info;
-    }
-
-    std::atomic<bool> hasPosition { true };
-    std::atomic<bool> playing { true };
 };
 
 void fill (juce::AudioBuffer<float>& buffer, float seed)
@@ -76,7 +57,7 @@ TEST (RealtimeDeathTest, AnAllocationInsideTheSectionAborts)
 TEST (ProcessBlockRealtime, NoAllocationOrLockInAnyBlock)
 {
     QuarvelProcessor processor;
-    SwitchablePlayHead playHead;
+    engine_test::TestPlayHead playHead;
     juce::MidiBuffer midi;
 
     juce::AudioBuffer<float> block (2, 512), empty (2, 0), mono (1, 256), wide (6, 128);
@@ -114,7 +95,8 @@ TEST (ProcessBlockRealtime, NoAllocationOrLockInAnyBlock)
 TEST (ProcessBlockRealtime, AlongsideTheRunningAnalysisThread)
 {
     QuarvelProcessor processor;
-    SwitchablePlayHead playHead;
+    engine_test::TestPlayHead playHead;
+    playHead.playing.store (true);
     processor.setPlayHead (&playHead);
     juce::MidiBuffer midi;
     juce::AudioBuffer<float> block (2, 512);
