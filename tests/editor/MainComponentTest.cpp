@@ -46,8 +46,10 @@ protected:
     void SetUp() override
     {
         savedPresetsDirectory = PresetManager::presetsDirectory;
+        // A random name: tests of this suite run in parallel processes, which could
+        // otherwise pick the same "next free" folder at the same moment.
         sandbox = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("main-view-test", "");
+                      .getChildFile ("main-view-test-" + juce::Uuid().toString());
         ASSERT_TRUE (sandbox.createDirectory());
         PresetManager::presetsDirectory = sandbox.getChildFile ("Quarvel");
         ASSERT_TRUE (PresetManager::presetsDirectory.createDirectory());
