@@ -6,6 +6,8 @@
 //
 // - Xlib thread support. The framework turns it on only for standalone applications, yet the
 //   OpenGL render thread and the message thread share one display connection.
+// - Non-fatal X errors. A standalone application ignores protocol errors (a query on a window
+//   that was destroyed a moment earlier, say); Xlib's default handler ends the process instead.
 // - The window-manager atoms. A freshly started X server knows none of them until a client
 //   interns them, and the framework looks them up only if they exist: a window's protocol
 //   list would then be set under atom 0, which the server rejects fatally.
@@ -32,15 +34,19 @@ inline void prepareX11()
     using InitThreads = int (*)();
     using OpenDisplay = void* (*) (const char*);
     using InternAtom = unsigned long (*) (void*, const char*, int);
+    using ErrorHandler = int (*) (void*, void*);
+    using SetErrorHandler = ErrorHandler (*) (ErrorHandler);
 
     auto initThreads = (InitThreads) dlsym (x11, "XInitThreads");
     auto openDisplay = (OpenDisplay) dlsym (x11, "XOpenDisplay");
     auto internAtom = (InternAtom) dlsym (x11, "XInternAtom");
+    auto setErrorHandler = (SetErrorHandler) dlsym (x11, "XSetErrorHandler");
 
-    if (initThreads == nullptr || openDisplay == nullptr || internAtom == nullptr)
+    if (initThreads == nullptr || openDisplay == nullptr || internAtom == nullptr || setErrorHandler == nullptr)
         return;
 
     initThreads(); // must come before any other Xlib call of the process
+    setErrorHandler ([] (void*, void*) { return 0; });
     display = openDisplay (nullptr);
 
     if (display != nullptr)
