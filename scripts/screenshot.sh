@@ -27,19 +27,8 @@ if command -v jackd > /dev/null && command -v jack_metro > /dev/null; then
     done
 fi
 
-mkdir -p "$home/.config"
 if [[ $with_audio -eq 1 ]]; then
-    cat > "$home/.config/Orbisk.settings" << 'EOF'
-<?xml version="1.0" encoding="UTF-8"?>
-
-<PROPERTIES>
-  <VALUE name="audioSetup">
-    <DEVICESETUP deviceType="JACK" audioOutputDeviceName="system" audioInputDeviceName="system"
-                 audioDeviceRate="48000.0" audioDeviceInChans="11" audioDeviceOutChans="11"/>
-  </VALUE>
-  <VALUE name="shouldMuteInput" val="0"/>
-</PROPERTIES>
-EOF
+    e2e_write_jack_settings "$home"
 fi
 
 e2e_start_display

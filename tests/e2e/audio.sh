@@ -39,20 +39,7 @@ fi
 
 e2e_start_display
 
-# The wrapper's settings, as its audio dialog would leave them: the JACK device, both
-# stereo channels, and the input not muted.
-mkdir -p "$home/.config"
-cat > "$home/.config/Orbisk.settings" << 'EOF'
-<?xml version="1.0" encoding="UTF-8"?>
-
-<PROPERTIES>
-  <VALUE name="audioSetup">
-    <DEVICESETUP deviceType="JACK" audioOutputDeviceName="system" audioInputDeviceName="system"
-                 audioDeviceRate="48000.0" audioDeviceInChans="11" audioDeviceOutChans="11"/>
-  </VALUE>
-  <VALUE name="shouldMuteInput" val="0"/>
-</PROPERTIES>
-EOF
+e2e_write_jack_settings "$home"
 
 e2e_start_app "$home" "$out/app.log"
 

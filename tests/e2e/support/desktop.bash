@@ -42,6 +42,23 @@ e2e_start_display() {
 }
 
 # Starts the application with the given home folder; sets app_pid and app_window.
+# The wrapper's settings as its audio dialog would leave them: the JACK device, both stereo
+# channels, and the input not muted. Usage: e2e_write_jack_settings <home>
+e2e_write_jack_settings() {
+    mkdir -p "$1/.config"
+    cat > "$1/.config/Orbisk.settings" << 'EOF'
+<?xml version="1.0" encoding="UTF-8"?>
+
+<PROPERTIES>
+  <VALUE name="audioSetup">
+    <DEVICESETUP deviceType="JACK" audioOutputDeviceName="system" audioInputDeviceName="system"
+                 audioDeviceRate="48000.0" audioDeviceInChans="11" audioDeviceOutChans="11"/>
+  </VALUE>
+  <VALUE name="shouldMuteInput" val="0"/>
+</PROPERTIES>
+EOF
+}
+
 e2e_start_app() {
     local home=$1 log=$2
     HOME="$home" "$app" > "$log" 2>&1 &
