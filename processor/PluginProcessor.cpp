@@ -130,6 +130,9 @@ void Processor::run()
     {
         for (;;)
         {
+            if (beforeQueueCheck)
+                beforeQueueCheck();
+
             const int ready = audioFifo.getNumReady();
             if (ready <= 0)
                 break;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <vector>
 
 #include "processor/AnalysisKernel.h"
@@ -115,21 +116,38 @@ public:
     BucketContainer buckets;                                // analysis thread
     std::vector<StereoInformation> stereoInfoBack;          // analysis thread while newDataReady is clear
     std::vector<StereoInformation> stereoInfoFront;         // render thread
-    std::atomic<int> numBuckets { 18 };
+    /** What a new engine holds before any preset or state reaches it. */
+    struct StartValues
+    {
+        static constexpr int numBuckets = 18;
+        static constexpr int minDb = -121;
+        static constexpr float convergence = 0.078f;
+        static constexpr float history = 44.0f;
+        static constexpr float interval = 0.1f;
+        static constexpr float cameraAngle = 0.0f;
+    };
+
+    std::atomic<int> numBuckets { StartValues::numBuckets };
     std::atomic<bool> newDataReady { false };
     std::atomic<bool> resetBuffersRequested { false };
-    std::atomic<int> minDb { -121 };
-    std::atomic<float> convergence { 0.078f };
-    std::atomic<float> history { 44.0f };
-    std::atomic<float> interval { 0.1f };
+    std::atomic<int> minDb { StartValues::minDb };
+    std::atomic<float> convergence { StartValues::convergence };
+    std::atomic<float> history { StartValues::history };
+    std::atomic<float> interval { StartValues::interval };
     juce::Colour background { 0x00000000 };                 // guarded by colourLock
     std::array<juce::Colour, 6> colours {};                 // guarded by colourLock
     std::atomic<bool> rainbow { false };
     std::atomic<bool> isPlaying { false };                  // audio thread writes
-    std::atomic<float> cameraAngle { 0.0f };
+    std::atomic<float> cameraAngle { StartValues::cameraAngle };
     const std::array<float, 3> defaultCameraPosition { 0.0f, 1.338403f, 0.480469f };
     std::array<std::atomic<float>, 3> cameraPosition { 0.1f, 0.1f, 0.1f };
     std::array<std::atomic<float>, 3> currentCameraPosition { 0.0f, 0.0f, 0.0f };
+
+    /** Called on the analysis thread each time the drain is about to look at the queue:
+        first thing in every pass, and again after every read. Empty in the program.
+        Tests set it before starting the thread, to hold the thread between passes and
+        to queue more audio, or ask it to exit, in the middle of a drain. */
+    std::function<void()> beforeQueueCheck;
 
 private:
     // Analysis thread working storage, kept between passes so a pass allocates nothing
