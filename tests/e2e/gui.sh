@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The window as a user meets it: help page, preset arrows, saving a preset, closing the
-# window and finding everything again at the next start.
+# window and finding everything again at the next start; picking a colour, collapsing and
+# expanding the side panel, and resizing by the corner.
 #   bash gui.sh <path to the Orbisk binary> <output folder for screenshots and logs>
 set -euo pipefail
 
@@ -28,7 +29,9 @@ cat > "$presets/E2E Blue.preset" << 'EOF'
 EOF
 blue=(16 64 192)
 
-e2e_start_display
+# Wide and tall enough for the window at twice the design size, with room for the mouse
+# to drag beyond it.
+e2e_start_display 2048x1536
 
 # A design rectangle inside the picture, clear of the colour chooser's corner and of the
 # landscape's middle: there the backdrop shows.
@@ -149,5 +152,91 @@ e2e_state_strings "$home" > "$out/state-second.txt"
 if grep -qx "E2E Blue" "$out/state-second.txt"; then
     e2e_fail "the second session's preset change was not saved"
 fi
+
+#--------------------------------------------------------------------------------------------
+# The third start, near the screen's top left corner, so that the window can grow to twice
+# the design size on screen.
+sed -i -E 's/(<VALUE name="window[XY]" val=")[^"]*"/\110"/' "$home/.config/Orbisk.settings"
+
+e2e_note "third start"
+e2e_start_app "$home" "$out/app-third.log"
+sleep 3
+e2e_shot 12-third-start
+[[ $win_x -eq 10 && $win_y -eq 10 ]] || e2e_fail "window at $win_x,$win_y, not at the stored 10,10"
+
+e2e_note "pick a background colour"
+# The background swatch's inner disc, inside its one-pixel ring.
+swatch_inner=(771 408 7 7)
+swatch_before=$(e2e_mean_colour 12-third-start "${swatch_inner[@]}")
+e2e_click_design 774 411 1
+e2e_shot 13-chooser-open
+# The chooser covers (471, 51, 180, 90) of the design, its colour space (481, 61, 139, 70)
+# with the gradient inset by 5; while the chooser is closed the flat backdrop shows there.
+chooser_space=(490 70 120 50)
+[[ $(e2e_spread 12-third-start "${chooser_space[@]}") -lt 8 ]] || e2e_fail "something already covers the chooser's place"
+[[ $(e2e_spread 13-chooser-open "${chooser_space[@]}") -ge 30 ]] || e2e_fail "the colour chooser did not open"
+# Near the colour space's top right: saturated and bright in the current hue, far from the
+# marker of the dark backdrop colour and from the close button at the top left.
+picked=$(e2e_mean_colour 13-chooser-open 599 71 3 3)
+read -r pr pg pb <<< "$picked"
+! e2e_colour_near "$swatch_before" "$pr" "$pg" "$pb" 40 || e2e_fail "the colour under the click ($picked) is the swatch's own"
+e2e_click_design 600 72 1.5
+e2e_shot 14-picked
+swatch_after=$(e2e_mean_colour 14-picked "${swatch_inner[@]}")
+echo "swatch $swatch_before, picked $picked, swatch now $swatch_after"
+e2e_colour_near "$swatch_after" "$pr" "$pg" "$pb" 24 || e2e_fail "the swatch shows $swatch_after, not the picked $picked"
+backdrop_is 14-picked "$pr" "$pg" "$pb" || e2e_fail "the backdrop did not take the picked colour"
+
+e2e_note "collapse and expand the side panel"
+# The arrow covers (673, 253, 18, 37) of the design. Collapsed, the editor is 707 design
+# pixels wide at the same height; expanded, 849 again.
+e2e_click_design 682 271 1
+e2e_locate_editor
+e2e_shot 15-collapsed
+e2e_editor_size_near 707 542 0 || e2e_fail "collapsed, the editor is ${ed_w}x$ed_h, not 707x542"
+[[ $win_x -eq 10 && $win_y -eq 10 ]] || e2e_fail "collapsing moved the window to $win_x,$win_y"
+e2e_click_design 682 271 1
+e2e_locate_editor
+e2e_shot 16-expanded
+e2e_editor_size_near 849 542 0 || e2e_fail "expanded, the editor is ${ed_w}x$ed_h, not 849x542"
+
+e2e_note "resize by the corner"
+# Limits from the 849 by 542 design: half is 424 (849 / 2 truncated) by 271, twice is 1698
+# by 1084, and the ratio 849:542 holds in between. The framework rounds the width or the
+# height from the ratio, which is divided in single precision, so a size may lie a pixel
+# off the exact quotient (271 x 849 / 542 is 424.5): one pixel of tolerance.
+e2e_drag_corner $((1800 - ed_w)) $((1150 - ed_h))
+e2e_shot 17-largest
+e2e_editor_size_near 1698 1084 || e2e_fail "dragged beyond twice the design, the editor is ${ed_w}x$ed_h, not 1698x1084"
+e2e_drag_corner $((300 - ed_w)) $((180 - ed_h))
+e2e_shot 18-smallest
+e2e_editor_size_near 424 271 || e2e_fail "dragged below half the design, the editor is ${ed_w}x$ed_h, not 424x271"
+
+# Collapsed at half the height the editor is 707 / 2 = 353.5, truncated 353, wide. The
+# ratio becomes 707:542 while the limits stay those of the full design: at 1084 high the
+# width is 1084 x 707 / 542 = 1414; at the smallest the width limit of 424 holds, with a
+# height of 424 x 542 / 707 = 325.05, so 325.
+e2e_click_design 682 271 1
+e2e_locate_editor
+e2e_shot 19-collapsed-small
+e2e_editor_size_near 353 271 || e2e_fail "collapsed at half size, the editor is ${ed_w}x$ed_h, not 353x271"
+e2e_drag_corner $((1800 - ed_w)) $((1150 - ed_h))
+e2e_shot 20-collapsed-largest
+e2e_editor_size_near 1414 1084 || e2e_fail "collapsed and dragged beyond twice, the editor is ${ed_w}x$ed_h, not 1414x1084"
+e2e_drag_corner $((300 - ed_w)) $((180 - ed_h))
+e2e_shot 21-collapsed-smallest
+e2e_editor_size_near 424 325 || e2e_fail "collapsed and dragged below half, the editor is ${ed_w}x$ed_h, not 424x325"
+
+# Expanded at 325 high: 325 x 849 / 542 = 509.09, so 509 wide. Then back to the design size.
+e2e_click_design 682 271 1
+e2e_locate_editor
+e2e_editor_size_near 509 325 || e2e_fail "expanded at 325 high, the editor is ${ed_w}x$ed_h, not 509x325"
+e2e_drag_corner $((849 - ed_w)) $((542 - ed_h))
+e2e_shot 22-design-again
+e2e_editor_size_near 849 542 0 || e2e_fail "dragged back, the editor is ${ed_w}x$ed_h, not 849x542"
+
+e2e_note "close the window"
+xdotool mousemove $((win_x + win_w - 21)) $((win_y + 16)) click 1
+e2e_wait_exit "$app_pid" 15 || e2e_fail "the application did not quit the third time"
 
 echo "PASS: gui"

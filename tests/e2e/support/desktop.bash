@@ -24,13 +24,15 @@ e2e_cleanup() {
 }
 
 # Starts Xvfb on ORBISK_E2E_DISPLAY, or on the first free display from 140 on, and exports DISPLAY.
+# Usage: e2e_start_display [screen size as WIDTHxHEIGHT, 1280x800 unless given]
 e2e_start_display() {
+    local size=${1:-1280x800}
     local n=${ORBISK_E2E_DISPLAY:-}
     if [[ -z "$n" ]]; then
         n=140
         while [[ -e /tmp/.X${n}-lock || -e /tmp/.X11-unix/X${n} ]]; do n=$((n + 1)); done
     fi
-    Xvfb ":$n" -screen 0 1280x800x24 +extension GLX -nolisten tcp > "$out/xvfb.log" 2>&1 &
+    Xvfb ":$n" -screen 0 "${size}x24" +extension GLX -nolisten tcp > "$out/xvfb.log" 2>&1 &
     e2e_pids+=($!)
     export DISPLAY=":$n"
     local _
@@ -41,7 +43,6 @@ e2e_start_display() {
     e2e_fail "Xvfb did not start on :$n"
 }
 
-# Starts the application with the given home folder; sets app_pid and app_window.
 # The wrapper's settings as its audio dialog would leave them: the JACK device, both stereo
 # channels, and the input not muted. Usage: e2e_write_jack_settings <home>
 e2e_write_jack_settings() {
@@ -59,6 +60,8 @@ e2e_write_jack_settings() {
 EOF
 }
 
+# Starts the application with the given home folder; sets app_pid, app_window, the frame
+# around the editor and the editor's place (e2e_locate_editor). Usage: e2e_start_app <home> <log>
 e2e_start_app() {
     local home=$1 log=$2
     HOME="$home" "$app" > "$log" 2>&1 &
@@ -73,22 +76,60 @@ e2e_start_app() {
         sleep 0.1
     done
     [[ -n "$app_window" ]] || e2e_fail "no window named Orbisk appeared"
+    # A new editor always opens at the full 849 by 542 design; whatever the window has
+    # beyond that is its frame: the even border, the title bar and, while the input is
+    # muted, the wrapper's notification bar. The frame stays while the editor is resized.
+    e2e_window_geometry
+    frame_w=$((win_w - 849))
+    frame_h=$((win_h - 542))
     e2e_locate_editor
 }
 
-# The editor sits at the bottom of the window's content, inside an even border; above it
-# are the title bar and, while the input is muted, the wrapper's notification bar.
-# Sets win_x, win_y, win_w, win_h, ed_x, ed_y (screen position of design pixel 0, 0).
-e2e_locate_editor() {
+# Sets win_x, win_y, win_w, win_h from the application's window as the X server has it.
+e2e_window_geometry() {
     local info
     info=$(xwininfo -id "$app_window")
     win_x=$(awk '/Absolute upper-left X/ {print $4}' <<< "$info")
     win_y=$(awk '/Absolute upper-left Y/ {print $4}' <<< "$info")
     win_w=$(awk '/Width:/ {print $2}' <<< "$info")
     win_h=$(awk '/Height:/ {print $2}' <<< "$info")
-    local border=$(((win_w - 849) / 2))
+}
+
+# The editor sits at the bottom of the window's content, inside the even border.
+# Reads the window afresh and sets win_*, ed_w, ed_h (the editor's size on screen) and
+# ed_x, ed_y (screen position of design pixel 0, 0).
+e2e_locate_editor() {
+    e2e_window_geometry
+    ed_w=$((win_w - frame_w))
+    ed_h=$((win_h - frame_h))
+    local border=$((frame_w / 2))
     ed_x=$((win_x + border))
-    ed_y=$((win_y + win_h - border - 542))
+    ed_y=$((win_y + win_h - border - ed_h))
+}
+
+# True when the editor is w by h pixels, give or take the tolerance (1 unless given).
+e2e_editor_size_near() {
+    local w=$1 h=$2 tolerance=${3:-1}
+    local dw=$((ed_w - w)) dh=$((ed_h - h))
+    ((dw < 0)) && dw=$((-dw))
+    ((dh < 0)) && dh=$((-dh))
+    ((dw <= tolerance && dh <= tolerance))
+}
+
+# Drags the editor's resize corner (the framework's, at its bottom right) by dx, dy screen
+# pixels in a few steps, lets go, and locates the editor again. Usage: e2e_drag_corner dx dy
+e2e_drag_corner() {
+    local dx=$1 dy=$2 i
+    local x=$((ed_x + ed_w - 4)) y=$((ed_y + ed_h - 4))
+    xdotool mousemove "$x" "$y" mousedown 1
+    sleep 0.1
+    for i in 1 2 3; do
+        xdotool mousemove $((x + dx * i / 3)) $((y + dy * i / 3))
+        sleep 0.1
+    done
+    xdotool mouseup 1
+    sleep 0.6
+    e2e_locate_editor
 }
 
 # Waits until the application's process has ended, at most the given seconds.
@@ -101,9 +142,10 @@ e2e_wait_exit() {
     return 1
 }
 
-# Clicks at a point of the 849 by 542 design (the window at its design size).
+# Clicks at a point of the 849 by 542 design. The main view scales the design with the
+# editor's height, so the point is scaled the same way (to the nearest pixel).
 e2e_click_design() {
-    xdotool mousemove $((ed_x + $1)) $((ed_y + $2)) click 1
+    xdotool mousemove $((ed_x + ($1 * ed_h + 271) / 542)) $((ed_y + ($2 * ed_h + 271) / 542)) click 1
     sleep "${3:-0.6}"
 }
 
