@@ -2,8 +2,6 @@
 
 #include <cmath>
 #include <limits>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace preset_tests;
 
@@ -146,17 +144,28 @@ TEST_F (PresetFile, FailedWritesReportFalse)
     ASSERT_TRUE (folder.getChildFile ("keep").replaceWithText ("x"));
     EXPECT_FALSE (presets().savePreset (folder));
     EXPECT_TRUE (folder.getChildFile ("keep").existsAsFile());
+}
 
-    // A folder the temporary file cannot be created in.
-    ::chmod (PresetManager::presetsDirectory.getFullPathName().toRawUTF8(), 0500);
-    const bool saved = presets().savePreset (PresetManager::presetsDirectory.getChildFile ("Locked.preset"));
-    ::chmod (PresetManager::presetsDirectory.getFullPathName().toRawUTF8(), 0755);
-    track (PresetManager::presetsDirectory.getChildFile ("Locked.preset"));
+TEST_F (PresetFile, AFileWhereTheFolderShouldBeFailsTheSaveEvenForRoot)
+{
+    // Root writes into a read-only folder regardless of its permissions, so the folder is
+    // made impossible instead: a regular file stands in its place, and nothing can be
+    // created inside a file, whoever asks.
+    const auto blocker = track (testHome.getChildFile ("Not a folder"));
+    ASSERT_TRUE (blocker.replaceWithText ("in the way"));
 
-    if (::geteuid() != 0)   // root writes regardless of permissions
-    {
-        EXPECT_FALSE (saved);
-    }
+    const auto savedFolder = PresetManager::presetsDirectory;
+    const juce::ScopeGuard restoreFolder { [&] { PresetManager::presetsDirectory = savedFolder; } };
+    PresetManager::presetsDirectory = blocker;
+
+    // A manager built now cannot create its folder; it carries on and loads the start preset.
+    Engine blocked;
+    EXPECT_EQ (blocked.presets.currentPresetName, "Hello World");
+
+    EXPECT_FALSE (blocked.presets.savePreset (blocker.getChildFile ("Locked.preset")));
+    EXPECT_TRUE (blocker.existsAsFile());
+    EXPECT_EQ (blocker.loadFileAsString(), "in the way");
+    EXPECT_TRUE (testHome.findChildFiles (juce::File::findFiles, true, "Locked*").isEmpty());
 }
 
 TEST_F (PresetFile, NaNIsWrittenAsTextThatReadsBackAsNaN)

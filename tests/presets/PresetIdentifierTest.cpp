@@ -69,7 +69,6 @@ TEST_F (PresetIdentifier, NumberBeforeTheFirstColonChoosesTheSource)
         { "4294967299:Diablo", Source::user },
         { "1:diablo", Source::nothing },          // names compare with case
         { "1:Diablo ", Source::nothing },
-        { "100:diablo", Source::nothing },
         { "1:", Source::nothing },
         { "100:", Source::nothing },
         { "Diablo", Source::nothing },
@@ -78,6 +77,18 @@ TEST_F (PresetIdentifier, NumberBeforeTheFirstColonChoosesTheSource)
 
     for (const auto& c : cases)
         EXPECT_EQ (sourceAfterLoading (c.identifier), c.expected) << "identifier \"" << c.identifier << "\"";
+}
+
+TEST_F (PresetIdentifier, UserNamesCompareWithCaseWhereTheFileSystemDoes)
+{
+    // A user preset is found by its file, so whether another letter case names it is up to
+    // the file system. This holds the loader to case only where files are told apart by case.
+    for (auto* probe : { "diablo.preset", "DIABLO.preset" })
+        if (PresetManager::presetsDirectory.getChildFile (probe).exists())
+            GTEST_SKIP() << "the presets folder ignores letter case: " << probe << " opens Diablo.preset";
+
+    EXPECT_EQ (sourceAfterLoading ("100:diablo"), Source::nothing);
+    EXPECT_EQ (sourceAfterLoading ("100:DIABLO"), Source::nothing);
 }
 
 TEST_F (PresetIdentifier, FactoryNamesAreFoundByNameWhateverTheNumber)
