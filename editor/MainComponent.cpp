@@ -1,5 +1,7 @@
 #include "editor/MainComponent.h"
 
+#include "view/ControlValue.h"
+
 #include <BinaryData.h>
 
 #include <cmath>
@@ -78,7 +80,8 @@ MainComponent::MainComponent (QuarvelProcessor& p)
     auto& block = audioProcessor.processor;
 
     heightSlider.setRange (-30.0, 0.0, 0.0);
-    heightSlider.setValue (block.cameraAngle.load(), juce::dontSendNotification);
+    heightSlider.setValue (sliderValueFor (block.cameraAngle.load(), Processor::StartValues::cameraAngle),
+                           juce::dontSendNotification);
     heightSlider.setNumDecimalPlacesToDisplay (2);
     heightSlider.onValueChange = [this]
     {
@@ -296,7 +299,8 @@ void MainComponent::actionListenerCallback (const juce::String&)
     juce::MessageManager::callAsync ([safeThis = juce::Component::SafePointer<MainComponent> (this)]
     {
         if (safeThis != nullptr)
-            safeThis->heightSlider.setValue (safeThis->audioProcessor.processor.cameraAngle.load(),
+            safeThis->heightSlider.setValue (sliderValueFor (safeThis->audioProcessor.processor.cameraAngle.load(),
+                                                             Processor::StartValues::cameraAngle),
                                              juce::dontSendNotification);
     });
 }

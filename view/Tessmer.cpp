@@ -1,5 +1,7 @@
 #include "view/Tessmer.h"
 
+#include "view/ControlValue.h"
+
 #include <cmath>
 
 namespace
@@ -80,12 +82,12 @@ Tessmer::Tessmer (QuarvelProcessor& owner, std::array<ColorRadioButton, 7>& swat
     energySlider.setNumDecimalPlacesToDisplay (0);
 
     historySlider.setRange (1.0, (double) historyMax, 0.0);
-    historySlider.setValue ((double) processor.history.load(), juce::dontSendNotification);
+    historySlider.setValue (sliderValueFor (processor.history.load(), Processor::StartValues::history), juce::dontSendNotification);
     historySlider.setNumDecimalPlacesToDisplay (0);
     historySlider.onValueChange = [this] { processor.history.store ((float) historySlider.getValue()); };
 
     convergenceSlider.setRange (0.0001, 0.2, 0.0);
-    convergenceSlider.setValue ((double) processor.convergence.load(), juce::dontSendNotification);
+    convergenceSlider.setValue (sliderValueFor (processor.convergence.load(), Processor::StartValues::convergence), juce::dontSendNotification);
     convergenceSliderValue.store ((float) convergenceSlider.getValue());
     convergenceSlider.setNumDecimalPlacesToDisplay (4);
     convergenceSlider.onValueChange = [this]
@@ -96,7 +98,7 @@ Tessmer::Tessmer (QuarvelProcessor& owner, std::array<ColorRadioButton, 7>& swat
     };
 
     intervalSlider.setRange (0.001, 1.0, 0.0);
-    intervalSlider.setValue ((double) processor.interval.load(), juce::dontSendNotification);
+    intervalSlider.setValue (sliderValueFor (processor.interval.load(), Processor::StartValues::interval), juce::dontSendNotification);
     intervalSlider.setNumDecimalPlacesToDisplay (4);
     intervalSlider.onValueChange = [this] { processor.interval.store ((float) intervalSlider.getValue()); };
 
@@ -150,10 +152,10 @@ Tessmer::Tessmer (QuarvelProcessor& owner, std::array<ColorRadioButton, 7>& swat
     invertCameraToggle.onClick = [this] { invertCamera.store (! invertCamera.load()); };
 
     // Without notification: a block value outside a slider's range stays in the block.
-    historySlider.setValue ((double) processor.history.load(), juce::dontSendNotification);
-    intervalSlider.setValue ((double) processor.interval.load(), juce::dontSendNotification);
+    historySlider.setValue (sliderValueFor (processor.history.load(), Processor::StartValues::history), juce::dontSendNotification);
+    intervalSlider.setValue (sliderValueFor (processor.interval.load(), Processor::StartValues::interval), juce::dontSendNotification);
     energySlider.setValue ((double) processor.minDb.load(), juce::dontSendNotification);
-    convergenceSlider.setValue ((double) processor.convergence.load(), juce::dontSendNotification);
+    convergenceSlider.setValue (sliderValueFor (processor.convergence.load(), Processor::StartValues::convergence), juce::dontSendNotification);
     bucketSlider.setValue ((double) processor.numBuckets.load(), juce::dontSendNotification);
     convergenceSliderValue.store ((float) convergenceSlider.getValue());
 

@@ -1,5 +1,7 @@
 #include "view/Tessmer.h"
 
+#include "view/ControlValue.h"
+
 // The view's reactions on the message thread: preset refresh, mouse, layout, and taking the
 // OpenGL context away and giving it back around the help screen.
 
@@ -11,10 +13,11 @@ void Tessmer::actionListenerCallback (const juce::String& message)
     // limited value back into the block a moment later.
     bucketSlider.setValue ((double) processor.numBuckets.load(), juce::sendNotificationAsync);
     energySlider.setValue ((double) processor.minDb.load(), juce::sendNotificationAsync);
-    historySlider.setValue ((double) processor.history.load(), juce::sendNotificationAsync);
-    convergenceSlider.setValue ((double) processor.convergence.load(), juce::sendNotificationAsync);
+    historySlider.setValue (sliderValueFor (processor.history.load(), Processor::StartValues::history), juce::sendNotificationAsync);
+    convergenceSlider.setValue (sliderValueFor (processor.convergence.load(), Processor::StartValues::convergence),
+                               juce::sendNotificationAsync);
     convergenceSliderValue.store ((float) convergenceSlider.getValue());
-    intervalSlider.setValue ((double) processor.interval.load(), juce::sendNotificationAsync);
+    intervalSlider.setValue (sliderValueFor (processor.interval.load(), Processor::StartValues::interval), juce::sendNotificationAsync);
 
     {
         const juce::ScopedLock lock (processor.colourLock);

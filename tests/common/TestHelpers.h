@@ -2,7 +2,14 @@
 
 #include <juce_events/juce_events.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
 
 namespace testing_support
 {
@@ -23,5 +30,35 @@ inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 5
         pumpMessages (10);
     }
     return true;
+}
+
+/** Runs the message loop for the given time and ends the whole process with a message when
+    the loop has not returned by the deadline: a loop that never gets out again (a control
+    that keeps re-posting its own change) cannot be failed from inside the test. */
+inline void pumpMessagesWithin (int milliseconds, int deadlineMs, const std::string& what)
+{
+    std::mutex mutex;
+    std::condition_variable returned;
+    bool done = false;
+
+    std::thread watchdog ([&]
+    {
+        std::unique_lock<std::mutex> lock (mutex);
+        if (! returned.wait_for (lock, std::chrono::milliseconds (deadlineMs), [&] { return done; }))
+        {
+            std::fprintf (stderr, "FAILED: the message loop did not return within %d ms: %s\n", deadlineMs, what.c_str());
+            std::fflush (stderr);
+            std::_Exit (1);
+        }
+    });
+
+    pumpMessages (milliseconds);
+
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        done = true;
+    }
+    returned.notify_all();
+    watchdog.join();
 }
 } // namespace testing_support
