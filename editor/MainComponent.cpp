@@ -322,14 +322,10 @@ juce::String MainComponent::cleanPresetName (const juce::String& typedName)
 
 juce::File MainComponent::presetFileForName (const juce::String& typedName)
 {
-    // Built by hand rather than with getChildFile, which would read a leading "~" as the
-    // home folder; with no separator left the name cannot leave the folder.
-    const auto& folder = PresetManager::presetsDirectory;
-    const juce::File file (folder.getFullPathName() + juce::File::getSeparatorString()
-                           + cleanPresetName (typedName) + ".preset");
+    const auto file = PresetManager::presetFile (cleanPresetName (typedName));
 
     // A link could point anywhere, and writing through it would leave the folder.
-    if (file.getParentDirectory() != folder || file.isSymbolicLink())
+    if (file.isSymbolicLink())
         return {};
 
     return file;

@@ -61,8 +61,9 @@ public:
         folder. Everything else, spaces included, stays as typed. */
     static juce::String cleanPresetName (const juce::String& typedName);
 
-    /** The file a typed name is saved to, always directly inside the presets folder; an
-        invalid File when that place is a symbolic link, which could lead anywhere. */
+    /** The file a typed name is saved to: the preset manager's file for the cleaned name,
+        which the selector then loads back; an invalid File for an empty name, or when that
+        place is a symbolic link, which could lead anywhere. */
     static juce::File presetFileForName (const juce::String& typedName);
 
     juce::Image backgroundImage;

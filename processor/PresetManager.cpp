@@ -79,13 +79,28 @@ void PresetManager::loadPreset (const juce::String& identifier)
     }
 
     // The name comes from the selector, but the identifier is only text: a name that would
-    // resolve outside the presets folder ("../x", "/x", "~/x", "a/b") names nothing.
-    const auto file = presetsDirectory.getChildFile (name + ".preset");
+    // resolve outside the presets folder ("../x", "/x", "a/b") names nothing.
+    const auto file = presetFile (name);
 
-    if (file.getParentDirectory() != presetsDirectory || ! file.existsAsFile())
+    if (! file.existsAsFile())
         return;
 
     loadState (PresetFileReader::readFile (file));
+}
+
+juce::File PresetManager::presetFile (const juce::String& name)
+{
+    if (name.isEmpty())
+        return {};
+
+    const juce::File file (presetsDirectory.getFullPathName() + juce::File::getSeparatorString() + name + ".preset");
+
+    // A separator in the name, or a name of dots that the path reading folds away, ends
+    // up somewhere else.
+    if (file.getParentDirectory() != presetsDirectory)
+        return {};
+
+    return file;
 }
 
 void PresetManager::loadState (const juce::ValueTree& record)

@@ -32,6 +32,13 @@ public:
         stored as read, without range checks. */
     void loadState (const juce::ValueTree& record);
 
+    /** The user preset file of a preset name: the name with ".preset" directly inside
+        presetsDirectory, formed by hand so that no character of the name (a leading "~"
+        least of all) is read as a path. An invalid File for a name that would reach
+        anywhere else, or for an empty name, which no file could be listed under. Saving
+        and loading both find their file here, so every name saved loads back. */
+    static juce::File presetFile (const juce::String& name);
+
     /** The record's XML form, as a user preset file holds it. */
     std::unique_ptr<juce::XmlElement> createPresetXml (const juce::String& name);
 

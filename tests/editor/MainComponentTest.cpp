@@ -604,12 +604,72 @@ TEST_F (MainViewTest, SaveNeverWritesThroughALink)
     EXPECT_FALSE (outside.exists());
 }
 
-TEST_F (MainViewTest, EmptyNameSavesTheHiddenFileTheFolderLists)
+TEST_F (MainViewTest, EmptyNameSavesNothing)
 {
+    // Its file, ".preset", would be listed under a name that loads something else.
     auto& m = open();
+    pumpMessages (50);
     saveThroughDialog ("");
 
-    EXPECT_TRUE (presetsFolder().getChildFile (".preset").existsAsFile());
-    EXPECT_EQ (m.presetBox.comboBox.getText(), "");
-    EXPECT_EQ (m.presetBox.comboBox.getSelectedId(), 0);
+    EXPECT_EQ (presetsFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 0);
+    EXPECT_EQ (m.presetBox.comboBox.getText(), "Hello World");
+}
+
+TEST_F (MainViewTest, EveryNameTheSaveAcceptsLoadsBackFromTheSelector)
+{
+    const juce::String names[] {
+        "~mine",
+        "two words",
+        " leading blank",
+        "trailing blank ",
+        "a:colon",
+        "dots.in.the.name",
+        "..",
+        "ends with a dot.",
+        "say \"cheese\"",
+        "salt & pepper",
+        juce::CharPointer_UTF8 ("\xc3\x9c""berb\xc3\xa4ss \xe6\x97\xa5\xe6\x9c\xac"),
+    };
+
+    auto& m = open();
+    pumpMessages (50);
+    auto& box = m.presetBox.comboBox;
+
+    for (int i = 0; i < (int) std::size (names); ++i)
+    {
+        const auto& name = names[i];
+        SCOPED_TRACE (name);
+
+        // A look of its own for each name, so loading any other file would show.
+        block().numBuckets.store (20 + i);
+        block().minDb.store (-100 - i);
+        block().cameraPosition[2].store (0.25f * (float) (i + 1));
+        {
+            const juce::ScopedLock lock (block().colourLock);
+            block().background = juce::Colour (0xff000000u | (juce::uint32) (0x010203 * (i + 1)));
+        }
+        saveThroughDialog (name);
+
+        // Away to a factory preset, then back through the list as a user would choose it.
+        box.setSelectedId (1, juce::sendNotificationSync);
+        pumpMessages (50);
+        ASSERT_NE (block().numBuckets.load(), 20 + i);
+
+        int itemId = 0;
+        for (int item = 0; item < box.getNumItems(); ++item)
+            if (box.getItemText (item) == name)
+                itemId = box.getItemId (item);
+        ASSERT_GE (itemId, 100) << "not listed";
+
+        box.setSelectedId (itemId, juce::sendNotificationSync);
+        pumpMessages (50);
+
+        EXPECT_EQ (block().numBuckets.load(), 20 + i);
+        EXPECT_EQ (block().minDb.load(), -100 - i);
+        EXPECT_EQ (block().cameraPosition[2].load(), 0.25f * (float) (i + 1));
+        const juce::ScopedLock lock (block().colourLock);
+        EXPECT_EQ (block().background.getARGB(), 0xff000000u | (juce::uint32) (0x010203 * (i + 1)));
+    }
+
+    EXPECT_EQ (presetsFolder().getNumberOfChildFiles (juce::File::findFiles, "*.preset"), (int) std::size (names));
 }
