@@ -39,6 +39,12 @@ juce::String versionText()
 CreatePresetWindow::CreatePresetWindow()
     : juce::AlertWindow ("Save Preset", "Please choose a name for your preset.", juce::MessageBoxIconType::NoIcon)
 {
+    // The colours come first: the window lays out its title and message, colour included,
+    // each time a field or a button is added, and never again afterwards.
+    setColour (juce::AlertWindow::backgroundColourId, juce::Colours::black);
+    setColour (juce::AlertWindow::outlineColourId, juce::Colours::white);
+    setColour (juce::AlertWindow::textColourId, juce::Colour (150, 130, 230));
+
     addTextEditor (nameEditorName, {}, {}, false);
     addButton ("Save", 1);
     addButton ("Cancel", 0);
@@ -50,9 +56,6 @@ CreatePresetWindow::CreatePresetWindow()
         nameEditor->setColour (juce::TextEditor::backgroundColourId, juce::Colours::black);
     }
 
-    setColour (juce::AlertWindow::backgroundColourId, juce::Colours::black);
-    setColour (juce::AlertWindow::outlineColourId, juce::Colours::white);
-    setColour (juce::AlertWindow::textColourId, juce::Colour (150, 130, 230));
     setSize (350, 210);
 }
 

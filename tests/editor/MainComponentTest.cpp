@@ -57,14 +57,25 @@ protected:
 
     void TearDown() override
     {
-        editor.reset();
-        processor.reset();
+        close();
         pumpMessages (20);
         PresetManager::presetsDirectory = savedPresetsDirectory;
         sandbox.deleteRecursively();
     }
 
     juce::File presetsFolder() const { return PresetManager::presetsDirectory; }
+
+    /** The editor goes first, then the processor, as at the application's exit. The
+        processor's destructor kills an analysis thread that misses its 200 ms, which takes
+        the whole test process down; a sanitizer build on a busy machine can miss that
+        time, so the thread is stopped here first, with room to spare. */
+    void close()
+    {
+        editor.reset();
+        if (processor != nullptr)
+            processor->processor.stopThread (2000);
+        processor.reset();
+    }
 
     MainComponent& open (int height = 542)
     {
@@ -195,8 +206,7 @@ TEST_F (MainViewTest, LaysOutTheDesignAtFullAndHalfScale)
             EXPECT_TRUE (child.getTransform() == juce::AffineTransform::scale (c.scale));
         }
 
-        editor.reset();
-        processor.reset();
+        close();
     }
 }
 
@@ -233,8 +243,7 @@ TEST_F (MainViewTest, EyeLogoOpensHelpAndTheCrossClosesItAtEveryScale)
         EXPECT_TRUE (m.tessmer.isVisible());
         EXPECT_TRUE (contextAttached());
 
-        editor.reset();
-        processor.reset();
+        close();
     }
 }
 
@@ -602,6 +611,42 @@ TEST_F (MainViewTest, SaveNeverWritesThroughALink)
     open();
     saveThroughDialog ("Linked");
     EXPECT_FALSE (outside.exists());
+}
+
+TEST (SaveDialog, ShowsItsTitleAndMessageInPurpleAroundTheNameField)
+{
+    CreatePresetWindow dialog;
+
+    EXPECT_EQ (dialog.getWidth(), 350);
+    EXPECT_EQ (dialog.getHeight(), 210);
+    ASSERT_NE (dialog.getTextEditor ("PresetName"), nullptr);
+    EXPECT_EQ (dialog.getTextEditor ("PresetName")->getBounds(), juce::Rectangle<int> (45, 95, 250, 30));
+
+    const auto image = dialog.createComponentSnapshot (dialog.getLocalBounds(), true, 1.0f);
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+
+    // Above the name field only the title and the message are drawn on black; inside the
+    // outline's rounded corners. Anti-aliased text over black keeps the proportions of its
+    // colour, so every lit pixel is a darker (150, 130, 230), and white text would be grey.
+    int lit = 0, brightest = 0;
+    for (int y = 4; y < 90; ++y)
+        for (int x = 6; x < 344; ++x)
+        {
+            const auto c = pixels.getPixelColour (x, y);
+            const int r = c.getRed(), g = c.getGreen(), b = c.getBlue();
+            if (b < 24)
+                continue;
+
+            ++lit;
+            brightest = juce::jmax (brightest, b);
+            EXPECT_NEAR (r * 230.0 / b, 150.0, 16.0) << x << "," << y;
+            EXPECT_NEAR (g * 230.0 / b, 130.0, 16.0) << x << "," << y;
+            if (::testing::Test::HasFailure())
+                return;
+        }
+
+    EXPECT_GT (lit, 200) << "no title or message drawn";
+    EXPECT_GE (brightest, 220);
 }
 
 TEST_F (MainViewTest, EmptyNameSavesNothing)
