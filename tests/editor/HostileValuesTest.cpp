@@ -79,8 +79,9 @@ private:
 
 /**
     The whole editor on the desktop, fed with hostile values through both roads by which
-    stored values reach it: a state block restored before the editor opens (the settings
-    file at start, or a state file), and a user preset chosen in the selector while it is open.
+    stored values reach it: a state block (a state file loaded while the window is open, and
+    the settings file restored before the editor opens at the next start), and a user preset
+    chosen in the selector.
 */
 class HostileValues : public ::testing::TestWithParam<const char*>
 {
@@ -174,19 +175,28 @@ protected:
     std::unique_ptr<QuarvelEditor> editor;
 };
 
-TEST_P (HostileValues, StateBlockRestoredBeforeTheEditorOpens)
+TEST_P (HostileValues, StateBlock)
 {
     const char* key = GetParam();
 
     for (const auto& value : hostileValues())
     {
         const auto what = juce::String (key) + " = " + value.label;
-        processor = std::make_unique<QuarvelProcessor>();
-
         juce::MemoryOutputStream stream;
         recordWith (key, value.inStateBlock).writeToStream (stream);
-        processor->setStateInformation (stream.getData(), (int) stream.getDataSize());
 
+        // "Load a saved state..." with the window open: the block changes under the picture.
+        processor = std::make_unique<QuarvelProcessor>();
+        openEditor();
+        pumpMessages (50);
+        processor->setStateInformation (stream.getData(), (int) stream.getDataSize());
+        expectSettled (what + " (window open)");
+        closeEditor();
+
+        // A start with that state in the settings: it is restored before the editor builds
+        // its controls from it.
+        processor = std::make_unique<QuarvelProcessor>();
+        processor->setStateInformation (stream.getData(), (int) stream.getDataSize());
         openEditor();
         expectSettled (what);
         expectNaNShowsStartValue (key, value, what);
