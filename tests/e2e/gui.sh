@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The window as a user meets it: help page, preset arrows, saving a preset, closing the
 # window and finding everything again at the next start; picking a colour, collapsing and
-# expanding the side panel, and resizing by the corner.
+# expanding the side panel, resizing by the corner, and a preset file of non-numbers.
 #   bash gui.sh <path to the Orbisk binary> <output folder for screenshots and logs>
 set -euo pipefail
 
@@ -155,7 +155,16 @@ fi
 
 #--------------------------------------------------------------------------------------------
 # The third start, near the screen's top left corner, so that the window can grow to twice
-# the design size on screen.
+# the design size on screen. The selector's only user preset is now a hostile one.
+rm "$presets/E2E Blue.preset"
+cat > "$presets/E2E Hostile.preset" << 'EOF'
+<?xml version="1.0" encoding="UTF-8"?>
+<Parameters name="E2E Hostile" bucket="33" energy="-80" history="nan" convergence="nan"
+            interval="nan" color0="ffff0000" color1="ffff8000" color2="ffffff00"
+            color3="ff00ff00" color4="ff00ffff" color5="ffff00ff" background="ffc03010"
+            rainbow="0" cameraPosition="nan" x="inf" y="-inf" z="nan"/>
+EOF
+hostile_red=(192 48 16)
 sed -i -E 's/(<VALUE name="window[XY]" val=")[^"]*"/\110"/' "$home/.config/Orbisk.settings"
 
 e2e_note "third start"
@@ -235,8 +244,52 @@ e2e_drag_corner $((849 - ed_w)) $((542 - ed_h))
 e2e_shot 22-design-again
 e2e_editor_size_near 849 542 0 || e2e_fail "dragged back, the editor is ${ed_w}x$ed_h, not 849x542"
 
-e2e_note "close the window"
+e2e_note "choose the hostile preset in the selector"
+# The selector shows the restored Hello World, its first item; in the open list the up key
+# wraps around to the last item, the only user file.
+e2e_click_design 777 48 1
+e2e_shot 23-list-open
+xdotool key Up
+sleep 0.3
+xdotool key Return
+sleep 2
+e2e_shot 24-hostile
+
+e2e_note "the window still answers: the help page opens and closes"
+e2e_click_design 776 494 1.5
+e2e_shot 25-help-after-hostile
+help_shown 25-help-after-hostile || e2e_fail "the window stopped answering after the hostile preset"
+e2e_click_design $((49 + 575)) $((41 + 34)) 1.5
+e2e_shot 26-help-closed-after-hostile
+! help_shown 26-help-closed-after-hostile || e2e_fail "the help page did not close after the hostile preset"
+selector_change=$(e2e_region_difference 22-design-again 26-help-closed-after-hostile 729 40 96 17)
+echo "selector difference: $selector_change"
+awk -v d="$selector_change" 'BEGIN { exit !(d > 0.05) }' || e2e_fail "the selector still shows the same text"
+backdrop_is 26-help-closed-after-hostile "${hostile_red[@]}" || e2e_fail "the hostile preset's backdrop does not show"
+
+e2e_note "close the window and read the state"
 xdotool mousemove $((win_x + win_w - 21)) $((win_y + 16)) click 1
-e2e_wait_exit "$app_pid" 15 || e2e_fail "the application did not quit the third time"
+e2e_wait_exit "$app_pid" 15 || e2e_fail "the application did not quit on its close button after the hostile preset"
+cp "$home/.config/Orbisk.settings" "$out/settings-third.xml"
+e2e_state_record "$home" > "$out/state-third.txt" || e2e_fail "the saved state does not decode"
+cat "$out/state-third.txt"
+head -n 1 "$out/state-third.txt" | grep -qx 'type=Parameters' || e2e_fail "the saved state is not a parameter record"
+for key in name bucket energy history convergence interval color0 color1 color2 color3 color4 color5 \
+    background rainbow cameraPosition x y z; do
+    grep -q "^$key=" "$out/state-third.txt" || e2e_fail "the saved state lacks $key"
+done
+grep -qx 'name=E2E Hostile' "$out/state-third.txt" || e2e_fail "the saved state does not name E2E Hostile"
+grep -qx 'background=ffc03010' "$out/state-third.txt" || e2e_fail "the saved state lacks the hostile preset's backdrop"
+
+e2e_note "fourth start: the application reads that state back"
+e2e_start_app "$home" "$out/app-fourth.log"
+sleep 3
+e2e_shot 27-fourth-start
+backdrop_is 27-fourth-start "${hostile_red[@]}" || e2e_fail "the restored state does not show the hostile backdrop"
+e2e_click_design 776 494 1.5
+e2e_shot 28-help-fourth
+help_shown 28-help-fourth || e2e_fail "the window does not answer after restoring the hostile state"
+xdotool mousemove $((win_x + win_w - 21)) $((win_y + 16)) click 1
+e2e_wait_exit "$app_pid" 15 || e2e_fail "the application did not quit after restoring the hostile state"
 
 echo "PASS: gui"

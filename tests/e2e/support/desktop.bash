@@ -177,6 +177,17 @@ e2e_difference_to() {
         sed -E 's/.*\(([0-9.e+-]+)\).*/\1/'
 }
 
+# Normalised RMSE (0 to 1) between the same design rectangle of two screenshots.
+e2e_region_difference() {
+    local first=$1 second=$2 x=$3 y=$4 w=$5 h=$6
+    local geometry="${w}x${h}+$((ed_x + x))+$((ed_y + y))"
+    convert "$out/$first.png" -crop "$geometry" +repage "$out/$first-region.png"
+    convert "$out/$second.png" -crop "$geometry" +repage "$out/$second-region.png"
+    # compare's status says whether the two differ, which is no failure here.
+    { compare -metric RMSE "$out/$first-region.png" "$out/$second-region.png" null: 2>&1 || true; } |
+        sed -E 's/.*\(([0-9.e+-]+)\).*/\1/'
+}
+
 # True when the colour "r g b" lies within the tolerance of the expected r g b.
 e2e_colour_near() {
     local got=($1) r=$2 g=$3 b=$4 tolerance=${5:-24}
@@ -194,24 +205,96 @@ e2e_setting() {
     sed -n -E "s/.*<VALUE name=\"$key\" val=\"([^\"]*)\".*/\1/p" "$home/.config/Orbisk.settings"
 }
 
-# The readable text inside the processor's state: the settings keep it in the framework's
-# own base-64 form ("<size>.<characters>", six bits a character, lowest bits first).
-# Prints every run of printable characters on a line of its own.
-e2e_state_strings() {
+# The bytes of the processor's state, one decimal number a line. The settings keep the state
+# in the framework's own base-64 form ("<size>.<characters>", six bits a character, lowest
+# bits first). Fails when the setting is missing or holds fewer bytes than its size says.
+e2e_state_bytes() {
     local home=$1
     e2e_setting "$home" filterState | awk '
-        BEGIN { table = ".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+" }
+        BEGIN { table = ".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+"; size = -1 }
         {
             dot = index($0, "."); size = substr($0, 1, dot - 1) + 0; text = substr($0, dot + 1)
-            bits = 0; held = 0; count = 0; line = ""
+            bits = 0; held = 0; count = 0
             for (i = 1; i <= length(text) && count < size; i++) {
                 bits += (index(table, substr(text, i, 1)) - 1) * 2 ^ held; held += 6
                 while (held >= 8 && count < size) {
-                    byte = bits % 256; bits = int(bits / 256); held -= 8; count++
-                    if (byte >= 32 && byte < 127) line = line sprintf("%c", byte)
-                    else if (line != "") { print line; line = "" }
+                    print bits % 256; bits = int(bits / 256); held -= 8; count++
                 }
             }
-            if (line != "") print line
-        }'
+        }
+        END { exit !(size > 0 && count == size) }'
+}
+
+# The readable text inside the processor's state: every run of printable characters on a
+# line of its own; whatever decodes of a state that does not.
+e2e_state_strings() {
+    { e2e_state_bytes "$1" || true; } | awk '
+        $1 >= 32 && $1 < 127 { line = line sprintf("%c", $1); next }
+        line != "" { print line; line = "" }
+        END { if (line != "") print line }'
+}
+
+# The processor's state read as the framework's binary value tree: the type on the first
+# line as "type=<name>", then one "<property>=<value>" line per property (doubles with nine
+# significant digits, or nan, inf, -inf). Fails, saying why, on anything that does not hold
+# together: a text without its end, a value of unknown kind or size, a child tree, bytes
+# left over or missing.
+e2e_state_record() {
+    local bytes
+    bytes=$(e2e_state_bytes "$1") || { echo "the state's base-64 text is shorter than its size" >&2; return 1; }
+    awk '
+        function bad(why) { print "state record: " why " at byte " p > "/dev/stderr"; failed = 1; exit 1 }
+        function need(k) { if (p + k > n) bad("unexpected end") }
+        function text(   t) {
+            t = ""
+            while (p < n && b[p] != 0) t = t sprintf("%c", b[p++])
+            need(1); p++
+            return t
+        }
+        function compressed(   k, v, i, negative) {
+            need(1); k = b[p++]; negative = k >= 128; k %= 128
+            if (k > 4) bad("compressed number of " k " bytes")
+            need(k); v = 0
+            for (i = 0; i < k; i++) v += b[p++] * 256 ^ i
+            return negative ? -v : v
+        }
+        function int32(o,   v) {
+            v = b[o] + b[o + 1] * 256 + b[o + 2] * 65536 + b[o + 3] * 16777216
+            return v >= 2147483648 ? v - 4294967296 : v
+        }
+        function float64(o,   sign, e, m, i) {
+            sign = b[o + 7] >= 128 ? -1 : 1
+            e = (b[o + 7] % 128) * 16 + int(b[o + 6] / 16)
+            m = b[o + 6] % 16
+            for (i = 5; i >= 0; i--) m = m * 256 + b[o + i]
+            if (e == 2047) return m != 0 ? "nan" : sign < 0 ? "-inf" : "inf"
+            if (e == 0) return sprintf("%.9g", sign * m * 2 ^ -1074)
+            return sprintf("%.9g", sign * (m + 2 ^ 52) * 2 ^ (e - 1075))
+        }
+        function value(   size, kind, start, v) {
+            size = compressed()
+            if (size < 1) bad("empty value")
+            need(size); kind = b[p]; start = p + 1; p += size
+            if (kind == 1 && size == 5) return int32(start)
+            if (kind == 2 && size == 1) return "true"
+            if (kind == 3 && size == 1) return "false"
+            if (kind == 4 && size == 9) return float64(start)
+            if (kind == 5 && size >= 2 && b[p - 1] == 0) {
+                v = ""
+                for (i = start; i < p - 1; i++) v = v sprintf("%c", b[i])
+                return v
+            }
+            bad("value of kind " kind " and size " size)
+        }
+        { b[n++] = $1 + 0 }
+        END {
+            if (failed) exit 1
+            p = 0
+            print "type=" text()
+            count = compressed()
+            if (count < 0) bad("negative property count")
+            for (j = 0; j < count; j++) { name = text(); print name "=" value() }
+            if (compressed() != 0) bad("child trees")
+            if (p != n) bad((n - p) " bytes left over")
+        }' <<< "$bytes"
 }
