@@ -28,6 +28,9 @@ protected:
     void TearDown() override
     {
         editor.reset();
+        // The editor started the analysis thread; stop it with more than the 200 ms the
+        // processor's destructor allows, which a sanitizer build on a busy machine can miss.
+        processor.processor.stopThread (2000);
         testing_support::pumpMessages (20);
     }
 

@@ -79,6 +79,15 @@ struct ViewRig
         view = std::make_unique<Tessmer> (audioProcessor, swatches.buttons);
         return *view;
     }
+
+    // The processor's destructor gives the analysis thread 200 ms and then kills it, which
+    // takes the whole test process down. A sanitizer build on a busy machine can miss that
+    // time, so the rig stops the thread itself, with room to spare, once the view is gone.
+    ~ViewRig()
+    {
+        view.reset();
+        block().stopThread (2000);
+    }
 };
 
 /** The view on the display at its place in the main view, drawing frames continuously. */
