@@ -506,10 +506,16 @@ TEST_F (MainViewTest, WheelMovesTheCameraForGood)
 
     ASSERT_TRUE (pumpUntil ([&] { return block().cameraPosition[2].load() != before[2]
                                          || block().cameraPosition[1].load() != before[1]; }));
-    pumpMessages (300); // several frames: the renderer copies the block into the live eye each time
-
-    for (size_t i = 0; i < 3; ++i)
-        EXPECT_EQ (block().currentCameraPosition[i].load(), block().cameraPosition[i].load());
+    // The renderer copies the block into the live eye at every frame; how soon the next
+    // frame comes depends on the machine (a sanitizer build draws far fewer per second).
+    const auto eyeFollows = [&]
+    {
+        for (size_t i = 0; i < 3; ++i)
+            if (block().currentCameraPosition[i].load() != block().cameraPosition[i].load())
+                return false;
+        return true;
+    };
+    EXPECT_TRUE (pumpUntil (eyeFollows));
 
     juce::MemoryBlock state;
     processor->getStateInformation (state);
