@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "common/TestHelpers.h"
-#include "editor/MainComponent.h"
-#include "editor/PluginEditor.h"
+#include "EditorFixture.h"
 
 #include <functional>
 #include <memory>
@@ -91,28 +89,9 @@ juce::Rectangle<float> onScreen (MainComponent& m, juce::Component& child)
     return m.getLocalArea (&child, child.getLocalBounds().toFloat());
 }
 
-class ArtworkUnderControls : public ::testing::Test
+class ArtworkUnderControls : public EditorTest
 {
 protected:
-    void TearDown() override
-    {
-        editor.reset();
-        processor.reset();
-        pumpMessages (20);
-    }
-
-    /** The editor on the desktop at the given height, as the window would show it. */
-    MainComponent& open (int height)
-    {
-        processor = std::make_unique<QuarvelProcessor>();
-        editor = std::make_unique<QuarvelEditor> (*processor);
-        editor->setSize ((int) (849.0 * height / 542.0), height);
-        editor->addToDesktop (0);
-        editor->setVisible (true);
-        pumpMessages (100);
-        return *dynamic_cast<MainComponent*> (editor->content.get());
-    }
-
     void expectLandmarksUnderTheControls (MainComponent& m, float scale)
     {
         ASSERT_EQ (m.scale, scale);

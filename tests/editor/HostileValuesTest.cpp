@@ -1,9 +1,5 @@
-#include <gtest/gtest.h>
-
-#include "common/TestHelpers.h"
-#include "editor/MainComponent.h"
+#include "EditorFixture.h"
 #include "processor/RecordValueReader.h"
-#include "editor/PluginEditor.h"
 #include "view/ViewFixture.h"
 
 #include <cmath>
@@ -83,43 +79,10 @@ private:
     the settings file restored before the editor opens at the next start), and a user preset
     chosen in the selector.
 */
-class HostileValues : public ::testing::TestWithParam<const char*>
+class HostileValues : public EditorTest,
+                      public ::testing::WithParamInterface<const char*>
 {
 protected:
-    void SetUp() override
-    {
-        savedPresetsDirectory = PresetManager::presetsDirectory;
-        sandbox = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getChildFile ("hostile-values-test-" + juce::Uuid().toString());
-        ASSERT_TRUE (sandbox.createDirectory());
-        PresetManager::presetsDirectory = sandbox.getChildFile ("Quarvel");
-        ASSERT_TRUE (PresetManager::presetsDirectory.createDirectory());
-    }
-
-    void TearDown() override
-    {
-        closeEditor();
-        PresetManager::presetsDirectory = savedPresetsDirectory;
-        sandbox.deleteRecursively();
-    }
-
-    void openEditor()
-    {
-        editor = std::make_unique<QuarvelEditor> (*processor);
-        editor->addToDesktop (0);
-        editor->setVisible (true);
-    }
-
-    void closeEditor()
-    {
-        editor.reset();
-        processor.reset();
-        pumpMessages (20);
-    }
-
-    MainComponent& view() { return *dynamic_cast<MainComponent*> (editor->content.get()); }
-    Processor& block() { return processor->processor; }
-
     /** The record of the factory preset the processor starts with, one key replaced. */
     juce::ValueTree recordWith (const char* key, const juce::var& value)
     {
@@ -159,20 +122,24 @@ protected:
         auto& tessmer = view().tessmer;
         const juce::String k (key);
 
+        // The start values are written out here rather than taken from the engine.
         if (k == "history")
+        {
             EXPECT_EQ (TessmerProbe::historySlider (tessmer).getValue(), 44.0) << what;
+        }
         else if (k == "convergence")
+        {
             EXPECT_EQ (TessmerProbe::convergenceSlider (tessmer).getValue(), (double) 0.078f) << what;
+        }
         else if (k == "interval")
+        {
             EXPECT_EQ (TessmerProbe::intervalSlider (tessmer).getValue(), (double) 0.1f) << what;
+        }
         else if (k == "cameraPosition")
+        {
             EXPECT_EQ (view().heightSlider.getValue(), 0.0) << what;
+        }
     }
-
-    juce::File savedPresetsDirectory;
-    juce::File sandbox;
-    std::unique_ptr<QuarvelProcessor> processor;
-    std::unique_ptr<QuarvelEditor> editor;
 };
 
 TEST_P (HostileValues, StateBlock)
@@ -191,7 +158,7 @@ TEST_P (HostileValues, StateBlock)
         pumpMessages (50);
         processor->setStateInformation (stream.getData(), (int) stream.getDataSize());
         expectSettled (what + " (window open)");
-        closeEditor();
+        close();
 
         // A start with that state in the settings: it is restored before the editor builds
         // its controls from it.
@@ -206,7 +173,7 @@ TEST_P (HostileValues, StateBlock)
         processor->getStateInformation (state);
         EXPECT_TRUE (juce::ValueTree::readFromData (state.getData(), state.getSize()).isValid()) << what;
 
-        closeEditor();
+        close();
     }
 }
 

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "common/TestHelpers.h"
-#include "editor/MainComponent.h"
-#include "editor/PluginEditor.h"
+#include "EditorFixture.h"
 
 #include <functional>
 #include <memory>
@@ -33,64 +31,10 @@ void writePresetFile (const juce::File& file, float cameraAngle, int history)
     ASSERT_TRUE (xml.writeTo (file));
 }
 
-/**
-    An editor on the desktop, so that the view gets its OpenGL context, fed with real
-    mouse and wheel events through its window, as a user's would arrive.
-
-    Each test gets its own presets folder, so that tests running side by side in the
-    same home folder never see each other's files.
-*/
-class MainViewTest : public ::testing::Test
+/** The editor fed with real mouse and wheel events through its window. */
+class MainViewTest : public EditorTest
 {
 protected:
-    void SetUp() override
-    {
-        savedPresetsDirectory = PresetManager::presetsDirectory;
-        // A random name: tests of this suite run in parallel processes, which could
-        // otherwise pick the same "next free" folder at the same moment.
-        sandbox = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getChildFile ("main-view-test-" + juce::Uuid().toString());
-        ASSERT_TRUE (sandbox.createDirectory());
-        PresetManager::presetsDirectory = sandbox.getChildFile ("Quarvel");
-        ASSERT_TRUE (PresetManager::presetsDirectory.createDirectory());
-    }
-
-    void TearDown() override
-    {
-        close();
-        pumpMessages (20);
-        PresetManager::presetsDirectory = savedPresetsDirectory;
-        sandbox.deleteRecursively();
-    }
-
-    juce::File presetsFolder() const { return PresetManager::presetsDirectory; }
-
-    /** The editor goes first, then the processor, as at the application's exit. The
-        processor's destructor kills an analysis thread that misses its 200 ms, which takes
-        the whole test process down; a sanitizer build on a busy machine can miss that
-        time, so the thread is stopped here first, with room to spare. */
-    void close()
-    {
-        editor.reset();
-        if (processor != nullptr)
-            processor->processor.stopThread (2000);
-        processor.reset();
-    }
-
-    MainComponent& open (int height = 542)
-    {
-        processor = std::make_unique<QuarvelProcessor>();
-        editor = std::make_unique<QuarvelEditor> (*processor);
-        editor->setSize ((int) (849.0 * height / 542.0), height);
-        editor->addToDesktop (0);
-        editor->setVisible (true);
-        pumpMessages (100);
-        return view();
-    }
-
-    MainComponent& view() { return *dynamic_cast<MainComponent*> (editor->content.get()); }
-    Processor& block() { return processor->processor; }
-
     /** A press and release of the left button at a point of the editor's window. */
     void click (juce::Point<float> where)
     {
@@ -146,9 +90,6 @@ protected:
         return prefilled;
     }
 
-    juce::File savedPresetsDirectory, sandbox;
-    std::unique_ptr<QuarvelProcessor> processor;
-    std::unique_ptr<QuarvelEditor> editor;
 };
 
 struct Placement
