@@ -3,7 +3,8 @@
 #   1. the release build: all test groups, the real-time check and the end-to-end scripts
 #   2. the same tests built with AddressSanitizer + UndefinedBehaviorSanitizer (clang),
 #      then each fuzz target for a bounded time
-#   3. the threading tests under ThreadSanitizer
+#   3. every test group that starts threads (engine, presets, view, editor) under
+#      ThreadSanitizer: a race report fails its test
 # Ends with one line "Tests: N passed, M failed" over all steps.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -93,17 +94,22 @@ else
 fi
 unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 
-# 3. ThreadSanitizer on the multi-threaded engine tests
+# 3. ThreadSanitizer over the groups that start threads: the audio, analysis, render and
+#    message threads meet in the engine, preset, view and editor tests. halt_on_error makes a
+#    race report end its test with a failure. The suppressions name only Mesa's software GL
+#    driver, which is not instrumented and reports races inside itself.
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/tests/sanitizers/tsan.supp"
 export CCACHE_BASEDIR=$root
 if CC=clang CXX=clang++ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Release -DORBISK_SANITIZERS=thread \
         -DORBISK_BENCH=OFF > "$logs/build-tsan.log" 2>&1 \
-        && cmake --build build-tsan --target engine_tests >> "$logs/build-tsan.log" 2>&1; then
-    run_ctest build-tsan tsan -R '^engine\.Threading'
+        && cmake --build build-tsan --parallel "$jobs" \
+            --target engine_tests presets_tests view_tests editor_tests >> "$logs/build-tsan.log" 2>&1; then
+    run_ctest build-tsan tsan -j "$jobs" -L '^(engine|presets|view|editor)$'
 else
     tail -n 50 "$logs/build-tsan.log"
     step_failed "thread sanitizer build"
 fi
+unset TSAN_OPTIONS
 
 echo
 echo "Tests: $passed passed, $failed failed"
