@@ -95,8 +95,8 @@ juce::File PresetManager::presetFile (const juce::String& name)
 
     const juce::File file (presetsDirectory.getFullPathName() + juce::File::getSeparatorString() + name + ".preset");
 
-    // A separator in the name, or a name of dots that the path reading folds away, ends
-    // up somewhere else.
+    // Only a separator in the name can lead elsewhere: into a sub-folder, or with "..",
+    // which the path reading folds away, out of this one.
     if (file.getParentDirectory() != presetsDirectory)
         return {};
 
