@@ -53,17 +53,6 @@ private:
     std::atomic<bool> open { false };
 };
 
-/** Queues `count` pairs through the audio thread's writer and hands the reference the same pairs. */
-void queue (QuarvelProcessor& processor, straightforward::Analysis& oracle, StereoSignal& signal, int count)
-{
-    juce::MidiBuffer midi;
-    auto block = makeBlock (signal, count);
-    processor.processBlock (block, midi);
-
-    for (int i = 0; i < count; ++i)
-        oracle.push (block.getSample (0, i), block.getSample (1, i));
-}
-
 /** Whether a read of everything now queued runs across the end of the queue's storage. */
 bool queuedPairsWrap (juce::AbstractFifo& fifo)
 {
@@ -72,17 +61,36 @@ bool queuedPairsWrap (juce::AbstractFifo& fifo)
     return size1 > 0 && size2 > 0;
 }
 
-TEST (AnalysisThreadPasses, EveryPassMatchesTheReferenceFedTheSamePairs)
+/** The processor with 75 bands, its thread held by a gate, and the reference beside it. */
+class AnalysisThreadPasses : public ::testing::Test
 {
+protected:
+    AnalysisThreadPasses()
+    {
+        setBandCount (engine, 75);
+        oracle.bandCount = 75;
+    }
+
+    /** Queues `count` pairs through the audio thread's writer and hands the reference the same pairs. */
+    void queue (int count)
+    {
+        juce::MidiBuffer midi;
+        auto block = makeBlock (signal, count);
+        processor.processBlock (block, midi);
+
+        for (int i = 0; i < count; ++i)
+            oracle.push (block.getSample (0, i), block.getSample (1, i));
+    }
+
     QuarvelProcessor processor;
-    auto& engine = processor.processor;
-    setBandCount (engine, 75);
-    QueueGate gate (engine);
-
+    Processor& engine = processor.processor;
+    QueueGate gate { engine }; // goes before the processor, stopping the thread
     straightforward::Analysis oracle;
-    oracle.bandCount = 75;
     StereoSignal signal;
+};
 
+TEST_F (AnalysisThreadPasses, EveryPassMatchesTheReferenceFedTheSamePairs)
+{
     // For each pass, the batches queued at its successive looks at the queue; the drain
     // ends at the first look that finds the queue empty.
     const std::vector<std::vector<int>> passes {
@@ -103,7 +111,7 @@ TEST (AnalysisThreadPasses, EveryPassMatchesTheReferenceFedTheSamePairs)
         for (int count : passes[p])
         {
             ASSERT_EQ (engine.audioFifo.getNumReady(), 0);
-            queue (processor, oracle, signal, count);
+            queue (count);
             ASSERT_EQ (engine.audioFifo.getNumReady(), count);
             if (p == 2)
             {
@@ -129,22 +137,13 @@ TEST (AnalysisThreadPasses, EveryPassMatchesTheReferenceFedTheSamePairs)
 
 // The request comes while the drain still takes pairs: the drain stops, but the pass
 // still runs over what it took, publishes and pauses before the thread returns.
-TEST (AnalysisThreadPasses, AnExitRequestDuringTheDrainStillPublishesThatPass)
+TEST_F (AnalysisThreadPasses, AnExitRequestDuringTheDrainStillPublishesThatPass)
 {
-    QuarvelProcessor processor;
-    auto& engine = processor.processor;
-    setBandCount (engine, 75);
-    QueueGate gate (engine);
-
-    straightforward::Analysis oracle;
-    oracle.bandCount = 75;
-    StereoSignal signal;
-
     engine.startThread();
 
     // A first pass, so the last one starts from windows and filters with a history.
     ASSERT_TRUE (gate.waitUntilHeld());
-    queue (processor, oracle, signal, 2000);
+    queue (2000);
     gate.letGo();
     ASSERT_TRUE (gate.waitUntilHeld());
     gate.letGo();
@@ -153,10 +152,10 @@ TEST (AnalysisThreadPasses, AnExitRequestDuringTheDrainStillPublishesThatPass)
     engine.newDataReady.store (false);
 
     // The last pass: one batch, then at the next look one more pair and the request.
-    queue (processor, oracle, signal, 1500);
+    queue (1500);
     gate.letGo();
     ASSERT_TRUE (gate.waitUntilHeld());
-    queue (processor, oracle, signal, 1);
+    queue (1);
     const auto askedAt = juce::Time::getMillisecondCounterHiRes();
     engine.signalThreadShouldExit();
     gate.letGo();
