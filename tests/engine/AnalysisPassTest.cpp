@@ -9,6 +9,7 @@
 using engine_test::expectSameAsOracle;
 using engine_test::expectSameBuckets;
 using engine_test::feed;
+using engine_test::PassRig;
 using engine_test::runPass;
 using engine_test::setBandCount;
 using engine_test::StereoSignal;
@@ -52,13 +53,8 @@ TEST_P (AnalysisPass, MatchesTheStraightforwardArithmeticBitForBit)
     if (! variant.supported)
         GTEST_SKIP() << "this processor lacks " << nameOf (set);
 
-    Processor engine;
-    setBandCount (engine, bands);
-    engine.isPlaying.store (true);
-
-    straightforward::Analysis oracle;
-    oracle.bandCount = bands;
-    StereoSignal signal;
+    PassRig rig (bands, true);
+    auto& [engine, oracle, signal] = rig;
 
     for (int newPairs : { 4096, 1000, 0, 17 })
     {
@@ -108,13 +104,8 @@ TEST_P (KernelPath, SilenceAndBackMatchTheStraightforwardArithmetic)
     if (! variant.supported)
         GTEST_SKIP() << "this processor lacks " << nameOf (set);
 
-    Processor engine;
-    setBandCount (engine, bands);
-    engine.isPlaying.store (true);
-
-    straightforward::Analysis oracle;
-    oracle.bandCount = bands;
-    StereoSignal signal;
+    PassRig rig (bands, true);
+    auto& [engine, oracle, signal] = rig;
     feed (oracle, signal, 4096);
 
     for (int pass = 0; pass < 12; ++pass)
@@ -136,13 +127,8 @@ INSTANTIATE_TEST_SUITE_P (InstructionSets, KernelPath,
 
 TEST (AnalysisPassStates, CarryOverSoTheSameWindowsGiveNewResults)
 {
-    Processor engine;
-    setBandCount (engine, 18);
-    engine.isPlaying.store (true);
-
-    straightforward::Analysis oracle;
-    oracle.bandCount = 18;
-    StereoSignal signal;
+    PassRig rig (18, true);
+    auto& [engine, oracle, signal] = rig;
     feed (oracle, signal, 4096);
 
     const auto first = runPass (engine, oracle);
@@ -160,13 +146,8 @@ TEST (AnalysisPassStates, CarryOverSoTheSameWindowsGiveNewResults)
 
 TEST (AnalysisPassStates, SampleRateChangeZeroesStatesAndKeepsTheBands)
 {
-    Processor engine;
-    setBandCount (engine, 18);
-    engine.isPlaying.store (true);
-
-    straightforward::Analysis oracle;
-    oracle.bandCount = 18;
-    StereoSignal signal;
+    PassRig rig (18, true);
+    auto& [engine, oracle, signal] = rig;
     feed (oracle, signal, 4096);
     runPass (engine, oracle);
 
@@ -200,13 +181,8 @@ TEST (AnalysisPassStates, SampleRateChangeZeroesStatesAndKeepsTheBands)
 
 TEST (AnalysisPassStates, BandCountChangeRebuildsWithZeroStates)
 {
-    Processor engine;
-    setBandCount (engine, 75);
-    engine.isPlaying.store (true);
-
-    straightforward::Analysis oracle;
-    oracle.bandCount = 75;
-    StereoSignal signal;
+    PassRig rig (75, true);
+    auto& [engine, oracle, signal] = rig;
     feed (oracle, signal, 4096);
     ASSERT_EQ (runPass (engine, oracle).size(), 75u);
 
@@ -246,13 +222,8 @@ TEST (AnalysisPassEdges, SilenceGivesZeroEnergiesAndZeroCorrelationWhilePlaying)
 
 TEST (AnalysisPassEdges, StoppedTransportPublishesExactlyOneWithRealEnergies)
 {
-    Processor engine;
-    setBandCount (engine, 75);
-    engine.isPlaying.store (false);
-
-    straightforward::Analysis oracle;
-    oracle.bandCount = 75;
-    StereoSignal signal;
+    PassRig rig (75, false);
+    auto& [engine, oracle, signal] = rig;
     feed (oracle, signal, 4096);
 
     expectSameAsOracle (runPass (engine, oracle), oracle.pass(), false);
@@ -348,13 +319,8 @@ TEST (AnalysisPassEdges, NonFiniteInputRecoversWithinOneWindow)
                        -std::numeric_limits<float>::infinity() })
     {
         SCOPED_TRACE (bad);
-        Processor engine;
-        setBandCount (engine, 18);
-        engine.isPlaying.store (true);
-
-        straightforward::Analysis oracle;
-        oracle.bandCount = 18;
-        StereoSignal signal;
+        PassRig rig (18, true);
+        auto& [engine, oracle, signal] = rig;
         feed (oracle, signal, 4096);
         expectSameAsOracle (runPass (engine, oracle), oracle.pass(), true);
 
@@ -442,13 +408,8 @@ TEST (AnalysisPassSilence, TinyStatesChangeNoResult)
 
 TEST (AnalysisPassSilence, DecayAfterSoundMatchesAndSettles)
 {
-    Processor engine;
-    setBandCount (engine, 18);
-    engine.isPlaying.store (true);
-
-    straightforward::Analysis oracle;
-    oracle.bandCount = 18;
-    StereoSignal signal;
+    PassRig rig (18, true);
+    auto& [engine, oracle, signal] = rig;
 
     feed (oracle, signal, 4096);
     expectSameAsOracle (runPass (engine, oracle), oracle.pass(), true);

@@ -164,4 +164,19 @@ inline void setBandCount (Processor& engine, int count)
     engine.numBuckets.store (count);
     engine.bandpassBank.bandCount.store (count);
 }
+/** An engine and the reference side by side, with the same band count and transport,
+    and the signal both are fed. */
+struct PassRig
+{
+    PassRig (int bands, bool playing)
+    {
+        setBandCount (engine, bands);
+        engine.isPlaying.store (playing);
+        oracle.bandCount = bands;
+    }
+
+    Processor engine;
+    straightforward::Analysis oracle;
+    StereoSignal signal;
+};
 } // namespace engine_test
